@@ -40,6 +40,12 @@ inline float unipolarNoise(std::int32_t seed)
     return static_cast<float>(static_cast<std::uint32_t>(seed) & 0x7fffffffu) * kTwoToMinus31;
 }
 
+// The cutoff scale of the filters that run at four times the host rate: cutoff 1 is 22,050 Hz at
+// 44.1 kHz and above. Below 44.1 kHz it stops at the host rate's own Nyquist frequency instead,
+// where the output is cut anyway: higher up the ladder's coefficient series and the state-variable
+// stages leave their stable range, and program 0 turns inharmonic at 8 to 14 kHz.
+inline float oversampledCutoffScale(float sampleRate) { return std::min(0.25f, 44100.0f / (4.0f * sampleRate)); }
+
 // Decaying state is cut to zero long before it reaches the slow denormal range; NaN passes
 // through untouched so that the units' non-finite checks still see it.
 constexpr float kFlushThreshold = 1.0e-20f;

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "engine/DspMath.h"
+
 FilterStateVariable12db::FilterStateVariable12db(float sampleRate, int filterMode)
     : mode(filterMode)
-    , sampleRateScale(std::min(1.0f, 44100.0f / (4.0f * sampleRate)))
+    , sampleRateScale(dsp::oversampledCutoffScale(sampleRate))
 {
 }
 

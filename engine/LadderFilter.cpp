@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-LadderFilter::LadderFilter(float sampleRate) : sampleRateScale(std::min(1.0f, 44100.0f / (4.0f * sampleRate))) {}
+LadderFilter::LadderFilter(float sampleRate) : sampleRateScale(dsp::oversampledCutoffScale(sampleRate)) {}
 
 void LadderFilter::resetForIdle()
 {

@@ -21,7 +21,7 @@ public:
     // Start afresh after the state went non-finite, forcing new coefficients.
     void clear();
 
-    float sampleRateScale;  // makes cutoff 1 about 22,050 Hz at any sample rate from 11,025 Hz up
+    float sampleRateScale;  // see oversampledCutoffScale
     float lastCutoff = -1.0f;
     float tuning = 0.0f;
     float k = 0.0f;  // feedback scale

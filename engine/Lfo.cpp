@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/DspMath.h"
+#include "engine/RandomSource.h"
 
 namespace
 {
@@ -14,7 +14,7 @@ constexpr float kSmoothingKeep = 19.0f;
 constexpr float kSmoothingScale = 0.05f;  // one-pole of about 20 samples
 }  // namespace
 
-Lfo::Lfo(float rate) : increment(256.0f / rate), sampleRate(rate)
+Lfo::Lfo(float rate, RandomSource& randomSource) : increment(256.0f / rate), sampleRate(rate), random(randomSource)
 {
     for (int i = 0; i < 256; ++i)
     {
@@ -42,7 +42,7 @@ Lfo::Lfo(float rate) : increment(256.0f / rate), sampleRate(rate)
 
 void Lfo::setRate(float rateHz) { increment = std::max(0.0f, rateHz) * 256.0f / sampleRate; }
 
-float Lfo::randomBipolar() { return (static_cast<float>(std::rand()) * dsp::kTwoToMinus31 - 0.5f) * 2.0f; }
+float Lfo::randomBipolar() { return (random.nextUnit() - 0.5f) * 2.0f; }
 
 float Lfo::tick(int waveform)
 {

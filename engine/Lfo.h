@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class RandomSource;
+
 class Lfo
 {
 public:
@@ -19,7 +21,8 @@ public:
         noise = 5  // also any other value
     };
 
-    explicit Lfo(float sampleRate);
+    // The sample-and-hold values come from `random`, which must outlive the LFO.
+    Lfo(float sampleRate, RandomSource& random);
 
     // Advances one sample with the given waveform and returns the smoothed value (-1..1).
     float tick(int waveform);
@@ -27,8 +30,8 @@ public:
     // Rate in Hz; negative and NaN rates stand still. The resulting frequency is rate * 256 / 255.
     void setRate(float rateHz);
 
-    // A fresh sample-and-hold value from the C library's rand (seed it with srand for repeatable runs).
-    static float randomBipolar();
+    // A fresh sample-and-hold value, -1..1.
+    float randomBipolar();
 
     float phase = 0.0f;  // in table steps, 0..255
     float rawValue = 0.0f;
@@ -38,6 +41,7 @@ public:
     float heldValue = 0.0f;
     std::int32_t noiseSeed = 1;
     bool wrapped = false;
+    RandomSource& random;
 
     float sineTable[kTableSize];
     float triangleTable[kTableSize];

@@ -10,7 +10,7 @@ namespace
 constexpr float kLn20 = 2.9957323f;
 }
 
-LfoHandler::LfoHandler(float sampleRate) : lfo(sampleRate) {}
+LfoHandler::LfoHandler(float sampleRate, RandomSource& random) : lfo(sampleRate, random) {}
 
 float LfoHandler::process()
 {
@@ -47,7 +47,7 @@ void LfoHandler::restartIfKeyTriggered()
     if (!keyTrigger)
         return;
     lfo.phase = startPhase * Lfo::kCycleSteps;
-    lfo.heldValue = Lfo::randomBipolar();
+    lfo.heldValue = lfo.randomBipolar();
 }
 
 void LfoHandler::rephaseToHost(double ppqPosition, double bpm)

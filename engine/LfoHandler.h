@@ -6,7 +6,7 @@
 class LfoHandler
 {
 public:
-    explicit LfoHandler(float sampleRate);
+    LfoHandler(float sampleRate, RandomSource& random);
     virtual ~LfoHandler() = default;
 
     // Advances the LFO by one sample; stores and returns its value (-1..1).

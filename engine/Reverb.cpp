@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/EffectSampleRate.h"
+#include "engine/RandomSource.h"
 
 namespace
 {
@@ -40,7 +40,7 @@ int Reverb::primeLength(float timeMs, float rate)
     return samples;
 }
 
-Reverb::Reverb(float rate)
+Reverb::Reverb(float rate, RandomSource& random)
     : sampleRate(effects::usableSampleRate(rate))
     , preDelayLine(static_cast<size_t>(primeLength(kPreDelayMs, sampleRate)), 0.0f)
     , inputFilterA(sampleRate, 0.0f)
@@ -60,9 +60,9 @@ Reverb::Reverb(float rate)
         rightDiffusers.emplace_back(primeLength(time * kRightDiffuserScale, sampleRate));
     }
     for (DriftGenerator& drift : leftDrift)
-        drift.seed = std::rand();
+        drift.seed = random.next();
     for (DriftGenerator& drift : rightDrift)
-        drift.seed = std::rand();
+        drift.seed = random.next();
 }
 
 void Reverb::process(float left, float right, float& wetLeft, float& wetRight)

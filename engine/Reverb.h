@@ -10,6 +10,8 @@
 #include "engine/ReverbCombLine.h"
 #include "engine/ReverbInputFilter.h"
 
+class RandomSource;
+
 class Reverb
 {
 public:
@@ -17,9 +19,9 @@ public:
     static constexpr int kDiffusersPerChannel = 5;
     static constexpr float kMaximumDecay = 0.99f;
 
-    // Allocates every line for the sample rate (Hz). The eight drift seeds are drawn from the C
-    // library's rand (left lines first), so srand makes a reverb reproducible.
-    explicit Reverb(float sampleRate);
+    // Allocates every line for the sample rate (Hz). The eight drift seeds are drawn from `random`
+    // (left lines first), so a seeded source makes a reverb reproducible.
+    Reverb(float sampleRate, RandomSource& random);
 
     // One sample of the input pair; writes the wet pair (the dry signal is not included).
     void process(float left, float right, float& wetLeft, float& wetRight);

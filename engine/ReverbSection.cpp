@@ -4,16 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/DspMath.h"
+#include "engine/RandomSource.h"
 
 namespace
 {
 constexpr float kNoiseLevel = 1.0e-9f;
 }
 
-ReverbSection::ReverbSection(float sampleRate) : reverb(sampleRate), noiseSeed(std::rand()) {}
+ReverbSection::ReverbSection(float sampleRate, RandomSource& random)
+    : reverb(sampleRate, random)
+    , noiseSeed(random.next())
+{
+}
 
 void ReverbSection::process(float& left, float& right)
 {

@@ -10,8 +10,8 @@ class ReverbSection
 {
 public:
     // Builds the reverb for the sample rate (Hz); the reverb's seeds and then the noise seed are
-    // drawn from the C library's rand.
-    explicit ReverbSection(float sampleRate);
+    // drawn from `random`.
+    ReverbSection(float sampleRate, RandomSource& random);
 
     // Mixes the reverb into both channels. While the wet level is not above 0 nothing runs: the
     // samples are left exactly as they are and the tail is frozen until the level rises again.

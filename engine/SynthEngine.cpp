@@ -5,6 +5,7 @@
 #include "engine/FilterBank.h"
 #include "engine/ModulationRouting.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -22,9 +23,11 @@ void SynthEngine::initialize(float rate)
     cutoffSmoothingB = 1.0f / (cutoffSmoothingA + 1.0f);
     smoothedCutoff = 0.0f;
 
+    // A rebuilt engine draws the same sequence as a fresh one.
+    random = RandomSource();
     envelope = std::make_unique<EnvelopeEditor>(sampleRate);
-    lfo1 = std::make_unique<LfoHandler1>(sampleRate);
-    lfo2 = std::make_unique<LfoHandler2>(sampleRate);
+    lfo1 = std::make_unique<LfoHandler1>(sampleRate, random);
+    lfo2 = std::make_unique<LfoHandler2>(sampleRate, random);
     pitchWheel = {};
     velocity = {};
     userEnvelope = {};
@@ -35,7 +38,7 @@ void SynthEngine::initialize(float rate)
     allVoicesResting = false;
     delay = std::make_unique<DelaySection>(sampleRate);
     chorus = std::make_unique<ChorusSection>(sampleRate);
-    reverb = std::make_unique<ReverbSection>(sampleRate);
+    reverb = std::make_unique<ReverbSection>(sampleRate, random);
 
     voiceManager = std::make_unique<VoiceManager>();
     for (auto& voice : voiceManager->voices)
@@ -44,9 +47,19 @@ void SynthEngine::initialize(float rate)
         voice.lfo2 = lfo2.get();
         voice.velocitySettings = &velocity;
         voice.pitchWheel = &pitchWheel;
+        voice.random = &random;
         voice.userEnvelope.settings = &userEnvelope;
         voice.initialize(sampleRate);
     }
+}
+
+void SynthEngine::setMasterHighPass(float coefficientAt44k)
+{
+    // Outside 0..0.999 the coefficient would leave the one-pole's stable range. A fixed coefficient
+    // would put the corner at 7 Hz at 44.1 kHz but at 61 Hz at 384 kHz, into the bass; the power
+    // keeps the time constant in seconds, and is exactly the coefficient itself at 44.1 kHz.
+    const float k = std::clamp(coefficientAt44k, 0.0f, 0.999f);
+    masterHighPass.setCoefficient(std::pow(k, 44100.0f / sampleRate));
 }
 
 void SynthEngine::noteOn(int note, float noteVelocity)

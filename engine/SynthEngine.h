@@ -6,6 +6,7 @@
 #include "engine/DcBlocker.h"
 #include "engine/DelaySection.h"
 #include "engine/LfoHandler.h"
+#include "engine/RandomSource.h"
 #include "engine/ReverbSection.h"
 #include "engine/VoiceManager.h"
 #include "engine/VoiceSettings.h"
@@ -37,6 +38,10 @@ public:
     void setLfo1Sync(float syncValue, float rateValue, float bpm);
     void setLfo2Sync(float syncValue, float rateValue, float bpm);
 
+    // The master high-pass's one-pole coefficient as it would be at 44.1 kHz (0..0.999); at other
+    // rates the corner stays at the same frequency.
+    void setMasterHighPass(float coefficientAt44k);
+
     // Voices run their filter tail again after a setting that restarts it (a new filter type).
     void wakeVoices() noexcept { allVoicesResting = false; }
 
@@ -56,6 +61,9 @@ public:
     float cutoffSmoothingA = 1000.0f;
     float cutoffSmoothingB = 1.0f / 1001.0f;
     float smoothedCutoff = 0.0f;
+
+    // Every random draw of this engine: seeds, sample and hold, per-note detune.
+    RandomSource random;
 
     std::unique_ptr<LfoHandler1> lfo1;
     std::unique_ptr<LfoHandler2> lfo2;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 void SynthVoice::initialize(float sampleRate)
 {
@@ -118,7 +117,7 @@ void SynthVoice::setNoteOn(int noteNumber, bool, float noteVelocity)
     gate = true;
     note = noteNumber;
     idleCount = 0;
-    detuneRandom = ((float)std::rand() * dsp::kTwoToMinus31 - 0.5f) * 0.005f;
+    detuneRandom = (random->nextUnit() - 0.5f) * 0.005f;
 }
 
 void SynthVoice::prepareFilter(float input, float smoothedCutoff, float modulationCutoff)

@@ -7,6 +7,7 @@
 #include "engine/LfoHandler.h"
 #include "engine/ModulationRouting.h"
 #include "engine/Osc.h"
+#include "engine/RandomSource.h"
 #include "engine/VoiceSettings.h"
 #include "envelope/UserEnvelope.h"
 
@@ -54,6 +55,7 @@ public:
     LfoHandler* lfo2 = nullptr;
     const VelocitySettings* velocitySettings = nullptr;
     const PitchWheelSettings* pitchWheel = nullptr;
+    RandomSource* random = nullptr;       // draws the per-note detune
     UserEnvelopeVoiceState userEnvelope;  // this voice's own; its settings are the engine's
 
     bool gate = false;

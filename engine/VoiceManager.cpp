@@ -6,7 +6,7 @@ void VoiceManager::noteOn(int note, float velocity)
 {
     if (numberOfVoices <= 1)
     {
-        heldNotes.pushFront(note);
+        pushHeldNote(note);
         voices[0].setNoteOn(note, true, velocity);
         return;
     }
@@ -39,7 +39,7 @@ void VoiceManager::noteOnPolyphonic(int note, float velocity)
 
     if (chosen >= 0)
     {
-        voiceOrder.pushFront(chosen);
+        putFirstInVoiceOrder(chosen);
         voices[(size_t)chosen].setNoteOn(note, true, velocity);
         return;
     }
@@ -50,6 +50,37 @@ void VoiceManager::noteOnPolyphonic(int note, float velocity)
     if (voiceOrder.isEmpty())
         voiceOrder.pushFront(stolen);
     voices[(size_t)stolen].setNoteOn(note, true, velocity);
+}
+
+void VoiceManager::putFirstInVoiceOrder(int voice)
+{
+    voiceOrder.pushFront(voice);
+    int last = -1;
+    for (int i = 1; i < voiceOrder.count; ++i)
+        if (voiceOrder[i] == voice)
+            last = i;
+    for (int i = last - 1; i >= 1; --i)
+        if (voiceOrder[i] == voice)
+            voiceOrder.removeAt(i);
+}
+
+void VoiceManager::pushHeldNote(int note)
+{
+    if (heldNotes.isFull())
+    {
+        // Drop the oldest press of a key that is held more than once, so every key still held
+        // keeps an entry to return to and to release; with every key held once, the new press
+        // takes the place of the same key's older one.
+        int drop = -1;
+        for (int i = heldNotes.count - 1; i > 0 && drop < 0; --i)
+            if (heldNotes.indexOf(heldNotes[i]) < i)
+                drop = i;
+        if (drop < 0)
+            drop = heldNotes.indexOf(note);
+        if (drop >= 0)
+            heldNotes.removeAt(drop);
+    }
+    heldNotes.pushFront(note);
 }
 
 void VoiceManager::noteOff(int note)

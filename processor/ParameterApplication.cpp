@@ -28,10 +28,6 @@ int step(float v, int n) { return truncated(std::floor(v * (float)(n - 1) + 1.0f
 
 bool inRange(int k, int first, int last) { return k >= first && k <= last; }
 
-// The conversions see at most this range. Values a preset or automation may carry (-1, 2) still
-// convert unchanged; wilder ones (1e30, NaN) would overflow the exponential curves into inf or NaN,
-// which no later valid setting could wash out of the filters' and effects' state.
-float sanitize(float v) { return std::isnan(v) ? 0.0f : juce::jlimit(-1.0f, 2.0f, v); }
 }  // namespace
 
 void PluginProcessor::setParameter(int index, float value)
@@ -48,7 +44,7 @@ void PluginProcessor::setParameter(int index, float value)
     auto& count = changeCounts[(size_t)index];
     count = juce::jmin(count + 1, 100);
 
-    applyParameter(index, sanitize(value));
+    applyParameter(index, ParameterTable::limitToRange(value));
 
     lastTouchedParameter = index;
     sendChangeMessage();
@@ -163,9 +159,9 @@ void PluginProcessor::applyParameter(int index, float v)
         if (const int k = step(v, 6); inRange(k, 1, 6))
             voices([k](SynthVoice& s) { s.freeEnvelope->destination = k; });
         break;
-    case P::lfo1sync: e.setLfo1Sync(v, getParameter(P::lfo1rate), lastBpm); break;
+    case P::lfo1sync: e.setLfo1Sync(v, limitedParameter(P::lfo1rate), lastBpm); break;
     case P::lfo1keytrigger: e.lfo1->keyTrigger = v > 0.0f; break;
-    case P::lfo2sync: e.setLfo2Sync(v, getParameter(P::lfo2rate), lastBpm); break;
+    case P::lfo2sync: e.setLfo2Sync(v, limitedParameter(P::lfo2rate), lastBpm); break;
     case P::lfo2keytrigger: e.lfo2->keyTrigger = v > 0.0f; break;
     case P::portamento: voices([v](SynthVoice& s) { s.portamento = v; }); break;
     case P::portamentomode:
@@ -194,15 +190,14 @@ void PluginProcessor::applyParameter(int index, float v)
             });
         break;
     }
-    // Outside 0..1 the curve would leave the one-pole's stable range.
-    case P::highpass: e.masterHighPass.setCoefficient(juce::jlimit(0.0f, 0.999f, 0.999f - e20(v) * 0.4f)); break;
+    case P::highpass: e.setMasterHighPass(0.999f - e20(v) * 0.4f); break;
     case P::detune: voices([v](SynthVoice& s) { s.detuneAmount = v * v; }); break;
     case P::vintagenoise: voices([v](SynthVoice& s) { s.vintageNoise = v; }); break;
     case P::chorus1enable:
     case P::chorus2enable:
         // Each switch re-reads the other from the program, so the two never drift apart.
-        e.chorus->chorus1On = (index == P::chorus1enable ? v : getParameter(P::chorus1enable)) > 0.0f;
-        e.chorus->chorus2On = (index == P::chorus2enable ? v : getParameter(P::chorus2enable)) > 0.0f;
+        e.chorus->chorus1On = (index == P::chorus1enable ? v : limitedParameter(P::chorus1enable)) > 0.0f;
+        e.chorus->chorus2On = (index == P::chorus2enable ? v : limitedParameter(P::chorus2enable)) > 0.0f;
         break;
     case P::reverbwet: e.reverb->setWet(e20(v)); break;
     case P::reverbdecay: e.reverb->reverb.setDecay((1.0f - e20(1.0f - v)) * 0.99f); break;
@@ -222,7 +217,14 @@ void PluginProcessor::applyParameter(int index, float v)
         e.delay->setFeedback(b * b * b + 1.0f);
         break;
     }
-    case P::panic: e.allNotesOff(); break;
+    case P::panic:
+    {
+        // Hosts write this from their own threads too: the voice lists must not change under a
+        // block being rendered. On the audio thread the lock is already held or free.
+        const juce::ScopedLock lock(getCallbackLock());
+        e.allNotesOff();
+        break;
+    }
     case P::envelopeeditordest1: e.userEnvelope.destination = step(v, 8); break;
     case P::envelopeeditorspeed:
     {

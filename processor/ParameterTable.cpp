@@ -195,6 +195,12 @@ constexpr StoredAttribute kStoredAttributes[kNumStoredAttributes] = {
 
 bool isValidIndex(int index) noexcept { return index >= 0 && index < kNumParameters; }
 
+bool isCommand(int index) noexcept
+{
+    return index == ParameterIndex::panic || index == ParameterIndex::envelopeReset ||
+           index == ParameterIndex::presetLoad || index == ParameterIndex::presetSave;
+}
+
 bool isSharedByAllPrograms(int index) noexcept
 {
     return index >= ParameterIndex::tab1open && index <= ParameterIndex::tab4open;

@@ -126,6 +126,15 @@ constexpr int kNumStoredAttributes = 86;
 const StoredAttribute* getStoredAttributes() noexcept;
 
 bool isValidIndex(int index) noexcept;
+// How every conversion reads a stored value: a value outside 0..1 (broken automation, a damaged
+// preset) counts as the nearer end and NaN as 0, so nothing can sound beyond the in-range extremes.
+inline float limitToRange(float value) noexcept
+{
+    return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;  // NaN fails the first test
+}
+// Indices that act on every write, even of the value they already hold (panic, envelope reset and
+// the editor's file buttons).
+bool isCommand(int index) noexcept;
 // Switches that belong to the editor's layout rather than the sound: every program shares them.
 bool isSharedByAllPrograms(int index) noexcept;
 }  // namespace ParameterTable

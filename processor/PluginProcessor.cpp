@@ -140,5 +140,3 @@ void PluginProcessor::handleMessage(const juce::Message& message)
         JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     }
 }
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new PluginProcessor(); }

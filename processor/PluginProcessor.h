@@ -74,6 +74,8 @@ public:
     std::unique_ptr<SynthEngine> engine;
     int currentProgram = 0;
     std::atomic<bool> programChangePending{false};
+    // Set at construction and by every resume: the next block starts a stream (see startStream).
+    std::atomic<bool> streamStartPending{true};
     float lastSampleRate = 44100.0f;
     float lastVoices = -1.0f;
     float lastBpm = 120.0f;
@@ -85,8 +87,14 @@ public:
 private:
     void loadFactoryBank();
     void applyParameter(int index, float value);
+    // The current program's value as the conversions read it (limited to 0..1).
+    float limitedParameter(int index) { return ParameterTable::limitToRange(getParameter(index)); }
     void applyCurrentProgram();
+    void startStream();
+    bool adoptSampleRate();
     void followSampleRate();
+    // 1 to 6 from the value of `voices`, limited to 0..1.
+    static int voiceCount(float voicesValue);
     void followVoiceCount();
     void followHostTransport();
     void handleMidiEvent(const juce::uint8* data, int numBytes);

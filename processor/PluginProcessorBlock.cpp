@@ -5,6 +5,7 @@
 #include "engine/SynthEngine.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -12,7 +13,6 @@ namespace P = ParameterIndex;
 
 constexpr float kVelocityScale = 0.007874016f;  // 1 / 127
 
-bool sameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 }  // namespace
 
 void PluginProcessor::prepareToPlay(double sampleRate, int)
@@ -26,6 +26,8 @@ void PluginProcessor::prepareToPlay(double sampleRate, int)
         fresh->initialize(rate);
         spareEngine = std::move(fresh);
     }
+    // A host resumes before it plays: whatever it set while suspended is in place by the first block.
+    streamStartPending = true;
 }
 
 void PluginProcessor::releaseResources() {}
@@ -39,29 +41,53 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
          ++ch)
         buffer.clear(ch, 0, numSamples);
 
-    if (programChangePending.exchange(false))
-        applyCurrentProgram();
-    followSampleRate();
-    followVoiceCount();
+    if (streamStartPending.exchange(false))
+        startStream();
+    else
+    {
+        if (programChangePending.exchange(false))
+            applyCurrentProgram();
+        followSampleRate();
+        followVoiceCount();
+    }
     followHostTransport();
 
     const juce::ScopedLock lock(getCallbackLock());
 
-    if (getTotalNumOutputChannels() != 2 || buffer.getNumChannels() < 2)
-        return;
-
-    float* left = buffer.getWritePointer(0);
-    float* right = buffer.getWritePointer(1);
     auto event = midiMessages.cbegin();
     const auto end = midiMessages.cend();
 
-    for (int i = 0; i < numSamples; ++i)
+    if (getTotalNumOutputChannels() == 2 && buffer.getNumChannels() >= 2)
     {
-        // Events before the block start apply at its first sample; those at or past its end never do.
-        for (; event != end && (*event).samplePosition <= i; ++event)
-            handleMidiEvent((*event).data, (*event).numBytes);
-        engine->renderSample(left[i], right[i]);
+        float* left = buffer.getWritePointer(0);
+        float* right = buffer.getWritePointer(1);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            // Events before the block start apply at its first sample; a host that places one at or
+            // past the end gets it at the last sample rather than losing a note-off.
+            const int due = i + 1 < numSamples ? i : std::numeric_limits<int>::max();
+            for (; event != end && (*event).samplePosition <= due; ++event)
+                handleMidiEvent((*event).data, (*event).numBytes);
+            engine->renderSample(left[i], right[i]);
+        }
     }
+
+    // An empty block, or one the engine cannot render into, still takes its events: a note-off
+    // dropped here would leave its note sounding for good.
+    for (; event != end; ++event)
+        handleMidiEvent((*event).data, (*event).numBytes);
+}
+
+void PluginProcessor::startStream()
+{
+    // The stream's first block: rate, voice count and program all take effect before its first
+    // event, so a note struck at once sounds from its own sample and is not released again by a
+    // program application that the voice count would otherwise re-arm for the next block.
+    adoptSampleRate();
+    lastVoices = limitedParameter(P::voices);
+    engine->setNumberOfVoices(voiceCount(lastVoices));
+    programChangePending = false;
+    applyCurrentProgram();
 }
 
 void PluginProcessor::applyCurrentProgram()
@@ -76,31 +102,38 @@ void PluginProcessor::applyCurrentProgram()
         setParameter(i, program.values[(size_t)i]);
 }
 
-void PluginProcessor::followSampleRate()
+bool PluginProcessor::adoptSampleRate()
 {
     const auto rate = (float)getSampleRate();
-    if (rate <= 0.0f || rate == lastSampleRate)
-        return;
+    if (!(rate > 0.0f) || rate == lastSampleRate)
+        return false;
 
     lastSampleRate = rate;
     if (spareEngine != nullptr && spareEngine->sampleRate == rate)
         std::swap(engine, spareEngine);  // the old one is freed later, off the audio thread
     else
         engine->initialize(rate);
+    return true;
+}
 
+void PluginProcessor::followSampleRate()
+{
+    if (!adoptSampleRate())
+        return;
     // This block plays the engine's initial settings; the program follows at the next one.
     setCurrentProgram(currentProgram);
     lastVoices = -1.0f;
 }
 
+int PluginProcessor::voiceCount(float value) { return (int)std::floor(value * 5.0f + 1.0f + 0.5f); }
+
 void PluginProcessor::followVoiceCount()
 {
-    const float v = programs[(size_t)currentProgram].values[P::voices];
-    if (sameValue(v, lastVoices))
+    const float v = limitedParameter(P::voices);
+    if (v == lastVoices)
         return;
     lastVoices = v;
-    const float count = std::floor(v * 5.0f + 1.0f + 0.5f);
-    engine->setNumberOfVoices(std::isfinite(count) ? (int)juce::jlimit(1.0f, 6.0f, count) : 6);
+    engine->setNumberOfVoices(voiceCount(v));
     // Re-apply the whole program at the next block, which also releases every voice.
     setCurrentProgram(currentProgram);
 }
@@ -128,8 +161,8 @@ void PluginProcessor::followHostTransport()
     if (bpm != lastBpm)
     {
         lastBpm = bpm;
-        engine->setLfo1Sync(getParameter(P::lfo1sync), getParameter(P::lfo1rate), bpm);
-        engine->setLfo2Sync(getParameter(P::lfo2sync), getParameter(P::lfo2rate), bpm);
+        engine->setLfo1Sync(limitedParameter(P::lfo1sync), limitedParameter(P::lfo1rate), bpm);
+        engine->setLfo2Sync(limitedParameter(P::lfo2sync), limitedParameter(P::lfo2rate), bpm);
     }
 
     if (positionInfo.getIsPlaying())

@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "engine/ChorusSection.h"
 #include "engine/DelaySection.h"
+#include "engine/RandomSource.h"
 #include "engine/ReverbSection.h"
 
 namespace
@@ -87,8 +87,8 @@ void BM_ChorusSection(benchmark::State& state)
 
 ReverbSection makeReverb()
 {
-    std::srand(1);
-    ReverbSection reverb(kSampleRate);
+    RandomSource random;
+    ReverbSection reverb(kSampleRate, random);
     reverb.setWet(0.5f);
     reverb.reverb.setDecay(0.8f);
     reverb.reverb.setPreDelay(0.1f);

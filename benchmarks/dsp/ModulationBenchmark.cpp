@@ -4,6 +4,7 @@
 #include "engine/Adsr.h"
 #include "engine/LfoHandler.h"
 #include "engine/ModulationRouting.h"
+#include "engine/RandomSource.h"
 
 namespace
 {
@@ -28,7 +29,8 @@ void BM_AdsrTick(benchmark::State& state)
 
 void BM_LfoHandlerProcess(benchmark::State& state)
 {
-    LfoHandler1 lfo(44100.0f);
+    RandomSource random;
+    LfoHandler1 lfo(44100.0f, random);
     lfo.waveform = static_cast<int>(state.range(0));
     lfo.setBaseRate(7.0f);
     LfoHandler* handler = &lfo;  // through the virtual call, as the engine makes it
@@ -40,8 +42,9 @@ void BM_LfoHandlerProcess(benchmark::State& state)
 // Both LFOs with rate modulation of each other, as the engine runs them every sounding sample.
 void BM_AdvanceLfos(benchmark::State& state)
 {
-    LfoHandler1 lfo1(44100.0f);
-    LfoHandler2 lfo2(44100.0f);
+    RandomSource random;
+    LfoHandler1 lfo1(44100.0f, random);
+    LfoHandler2 lfo2(44100.0f, random);
     lfo1.setBaseRate(3.0f);
     lfo2.setBaseRate(0.5f);
     lfo1.destination = Lfo1Destination::lfo2Rate;

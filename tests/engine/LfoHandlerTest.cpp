@@ -1,10 +1,10 @@
 // LFO handler: free and synced rates, sync switching, key trigger and re-phasing to the host position.
 #include "engine/LfoHandler.h"
+#include "engine/RandomSource.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace
@@ -36,7 +36,8 @@ TEST(LfoHandlerTest, FreeRateSpansAbout0point0117To514Hz)
 
 TEST(LfoHandlerTest, SyncSwitchesBetweenFreeAndTempoRates)
 {
-    LfoHandler handler(kSampleRate);
+    RandomSource random;
+    LfoHandler handler(kSampleRate, random);
     handler.setSync(1.0f, kQuarterNote, 120.0f);
     EXPECT_TRUE(handler.sync);
     EXPECT_FLOAT_EQ(handler.baseRate, 2.0f);
@@ -60,7 +61,8 @@ TEST(LfoHandlerTest, NegativeOrNaNRateValueStandsStill)
 {
     for (const float rateValue : {-1.0f, std::numeric_limits<float>::quiet_NaN()})
     {
-        LfoHandler handler(kSampleRate);
+        RandomSource random;
+        LfoHandler handler(kSampleRate, random);
         handler.setRateFromParameter(rateValue, 120.0f);
         EXPECT_EQ(measuredFrequency(handler), 0.0);
     }
@@ -68,8 +70,8 @@ TEST(LfoHandlerTest, NegativeOrNaNRateValueStandsStill)
 
 TEST(LfoHandlerTest, KeyTriggerRestartsAtTheStartPhaseWithAFreshHeldValue)
 {
-    std::srand(3);
-    LfoHandler handler(kSampleRate);
+    RandomSource random(3);
+    LfoHandler handler(kSampleRate, random);
     handler.startPhase = 0.25f;
     handler.setBaseRate(5.0f);
     for (int i = 0; i < 1234; ++i)
@@ -106,7 +108,8 @@ TEST(LfoHandlerTest, RephasesSyncedFreeRunningLfoToTheHostPosition)
     };
     for (const Case& c : cases)
     {
-        LfoHandler handler(kSampleRate);
+        RandomSource random;
+        LfoHandler handler(kSampleRate, random);
         handler.keyTrigger = c.keyTrigger;
         handler.startPhase = c.startPhase;
         handler.setSync(c.sync ? 1.0f : 0.0f, kQuarterNote, 120.0f);
@@ -126,7 +129,8 @@ TEST(LfoHandlerTest, RephaseWithoutUsableTempoOrPositionStaysFinite)
     };
     for (const Case c : {Case{3.0, 0.0}, Case{3.0, -120.0}, Case{3.0, nan}, Case{nan, 120.0}, Case{1e300, 120.0}})
     {
-        LfoHandler handler(kSampleRate);
+        RandomSource random;
+        LfoHandler handler(kSampleRate, random);
         handler.setSync(1.0f, kQuarterNote, 120.0f);
         handler.rephaseToHost(c.ppq, c.bpm);
         for (int i = 0; i < 100; ++i)

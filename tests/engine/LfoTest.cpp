@@ -1,11 +1,11 @@
 // LFO waveforms, cycle length, sample and hold, noise, smoothing and bad rates or phases.
 #include "engine/Lfo.h"
+#include "engine/RandomSource.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -36,7 +36,8 @@ class LfoShapeTest : public ::testing::TestWithParam<ShapeCase>
 TEST_P(LfoShapeTest, FollowsItsShapeOverOneCycle)
 {
     const ShapeCase c = GetParam();
-    Lfo lfo(kSampleRate);
+    RandomSource random;
+    Lfo lfo(kSampleRate, random);
     lfo.setRate(0.5f);
     const double cycleSamples = 255.0 / lfo.increment;
     const std::vector<float> out = run(lfo, c.waveform, static_cast<int>(cycleSamples) + 1);
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Waveforms, LfoShapeTest,
 // The cycle is 255 table steps of 256 per second at rate 1, so the frequency is rate * 256 / 255.
 TEST(LfoTest, FrequencyIsRateTimes256Over255)
 {
-    Lfo lfo(kSampleRate);
+    RandomSource random;
+    Lfo lfo(kSampleRate, random);
     lfo.setRate(3.0f);
     const std::vector<float> out = run(lfo, Lfo::sine, 10 * 44100);
     std::vector<double> crossings;
@@ -73,8 +75,8 @@ TEST(LfoTest, FrequencyIsRateTimes256Over255)
 
 TEST(LfoTest, SampleAndHoldChangesOnlyWhenThePhaseWrapsAndGlidesThere)
 {
-    std::srand(7);
-    Lfo lfo(kSampleRate);
+    RandomSource random(7);
+    Lfo lfo(kSampleRate, random);
     lfo.setRate(20.0f);
     int wraps = 0;
     int changes = 0;
@@ -104,11 +106,11 @@ TEST(LfoTest, SampleAndHoldChangesOnlyWhenThePhaseWrapsAndGlidesThere)
     EXPECT_LT(minValue, -0.3f);
     EXPECT_GT(maxValue, 0.3f);
 
-    // Seeding the C library's generator makes the held values repeatable.
+    // A seeded source makes the held values repeatable.
     auto sequence = []
     {
-        std::srand(42);
-        Lfo l(kSampleRate);
+        RandomSource seeded(42);
+        Lfo l(kSampleRate, seeded);
         l.setRate(50.0f);
         std::vector<float> values;
         for (int i = 0; i < 10000; ++i)
@@ -120,7 +122,8 @@ TEST(LfoTest, SampleAndHoldChangesOnlyWhenThePhaseWrapsAndGlidesThere)
 
 TEST(LfoTest, NoiseIsSmoothedZeroMeanAndInRange)
 {
-    Lfo lfo(kSampleRate);
+    RandomSource random;
+    Lfo lfo(kSampleRate, random);
     for (const int waveform : {static_cast<int>(Lfo::noise), 9, -3})
     {
         double sum = 0.0;
@@ -144,7 +147,8 @@ TEST(LfoTest, NoiseIsSmoothedZeroMeanAndInRange)
 // A jump of the raw value is spread over about 20 samples: half-way after 14 (ln 2 / -ln 0.95 = 13.5).
 TEST(LfoTest, SmoothingGlidesOverAJump)
 {
-    Lfo lfo(kSampleRate);
+    RandomSource random;
+    Lfo lfo(kSampleRate, random);
     lfo.increment = 0.0f;
     lfo.heldValue = 1.0f;
     const std::vector<float> out = run(lfo, Lfo::sampleAndHold, 200);
@@ -159,7 +163,8 @@ TEST(LfoTest, StandsStillAtRateZeroAndForNegativeOrNaNRates)
     for (const float rate : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()})
     {
         SCOPED_TRACE(rate);
-        Lfo lfo(kSampleRate);
+        RandomSource random;
+        Lfo lfo(kSampleRate, random);
         lfo.phase = 40.0f;
         lfo.setRate(rate);
         run(lfo, Lfo::sine, 1000);
@@ -179,7 +184,8 @@ TEST(LfoTest, ExtremeIncrementsAndPhasesStayFiniteAndRecover)
         SCOPED_TRACE(bad);
         for (const int waveform : {0, 1, 2, 3, 4, 5})
         {
-            Lfo lfo(kSampleRate);
+            RandomSource random;
+            Lfo lfo(kSampleRate, random);
             lfo.phase = bad;
             lfo.increment = bad;
             for (int i = 0; i < 100; ++i)

@@ -1,5 +1,6 @@
 // Routing of LFO 1, LFO 2 and the free envelope, LFO 2 on the output, and the LFOs' rate modulation.
 #include "engine/ModulationRouting.h"
+#include "engine/RandomSource.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,8 @@ void expectLfoRoutes(const RouteCase (&cases)[N], void (*add)(const LfoHandler&,
     for (const RouteCase& c : cases)
     {
         SCOPED_TRACE(c.destination);
-        LfoHandler lfo(kSampleRate);
+        RandomSource random;
+        LfoHandler lfo(kSampleRate, random);
         lfo.destination = c.destination;
         lfo.value = c.value;
         lfo.amount = c.amount;
@@ -103,7 +105,8 @@ TEST(ModulationRoutingTest, FreeEnvelopeDestinations)
 
 TEST(ModulationRoutingTest, Lfo2PansAndScalesTheOutput)
 {
-    LfoHandler lfo(kSampleRate);
+    RandomSource random;
+    LfoHandler lfo(kSampleRate, random);
     lfo.amount = -1.0f;
     float left = 1.0f;
     float right = 1.0f;
@@ -163,8 +166,9 @@ TEST(ModulationRoutingTest, RateModulationSpeedsUpAtMost101TimesAndSlowsAtMostOn
     };
     for (const Case& c : cases)
     {
-        LfoHandler lfo1(kSampleRate);
-        LfoHandler lfo2(kSampleRate);
+        RandomSource random;
+        LfoHandler lfo1(kSampleRate, random);
+        LfoHandler lfo2(kSampleRate, random);
         LfoHandler& modulator = c.lfo2ModulatesLfo1 ? lfo2 : lfo1;
         LfoHandler& target = c.lfo2ModulatesLfo1 ? lfo1 : lfo2;
         modulator.waveform = Lfo::square;
@@ -185,8 +189,9 @@ TEST(ModulationRoutingTest, ExtremeDepthsStayFinite)
 {
     for (const float amount : {27.0f, -27.0f, 1e30f, std::numeric_limits<float>::quiet_NaN()})
     {
-        LfoHandler lfo1(kSampleRate);
-        LfoHandler lfo2(kSampleRate);
+        RandomSource random;
+        LfoHandler lfo1(kSampleRate, random);
+        LfoHandler lfo2(kSampleRate, random);
         lfo1.destination = 7;
         lfo2.destination = 7;
         lfo1.amount = amount;

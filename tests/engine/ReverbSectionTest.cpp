@@ -1,11 +1,11 @@
 // The reverb section: exact bypass and frozen tail at wet 0, the wet mix, bad wet values.
 #include "engine/ReverbSection.h"
+#include "engine/RandomSource.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -15,8 +15,8 @@ constexpr float kSampleRate = 44100.0f;
 
 ReverbSection openSection(float wet)
 {
-    std::srand(11);
-    ReverbSection section(kSampleRate);
+    RandomSource random(11);
+    ReverbSection section(kSampleRate, random);
     section.reverb.inputFilterA.setSetting(1.0f);
     section.reverb.inputFilterB.setSetting(0.0f);
     section.setWet(wet);

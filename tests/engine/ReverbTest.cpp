@@ -1,12 +1,12 @@
 // Reverb core: prime line lengths, tail length against decay, pre-delay, the input band, seeding,
 // denormals, sample rates and bad settings or input.
 #include "engine/Reverb.h"
+#include "engine/RandomSource.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -28,8 +28,8 @@ bool isPrime(int n)
 // the whole band enters.
 Reverb openReverb(float sampleRate = kSampleRate, unsigned seed = 1)
 {
-    std::srand(seed);
-    Reverb reverb(sampleRate);
+    RandomSource random(seed);
+    Reverb reverb(sampleRate, random);
     reverb.inputFilterA.setSetting(1.0f);
     reverb.inputFilterB.setSetting(0.0f);
     return reverb;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace
 {
 class VoiceAllocation : public testing::Test
@@ -113,4 +115,102 @@ TEST_F(VoiceAllocation, LongKeyStacksAndOrdersStayBounded)
         engine.noteOn(i % 128, 1.0f);
     EXPECT_LE(engine.voiceManager->heldNotes.count, 128);
     EXPECT_EQ(voice(0).note, 999 % 128);
+}
+
+TEST_F(VoiceAllocation, AHeldVoiceKeepsItsPlaceThroughAFastPassageOverIt)
+{
+    engine.setNumberOfVoices(6);
+    engine.forEachVoice(
+        [](SynthVoice& v)
+        {
+            v.amplitudeEnvelope->setAttack(0.0f);
+            v.amplitudeEnvelope->setRelease(0.6f);
+        });
+    engine.noteOn(40, 1.0f);
+    for (int k = 0; k < 64; ++k)
+    {
+        engine.noteOn(50 + k % 32, 1.0f);
+        render(880);
+        engine.noteOff(50 + k % 32);
+        render(440);
+    }
+    EXPECT_LE(engine.voiceManager->voiceOrder.count, 12);
+    engine.noteOff(40);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(voice(i).gate) << i;
+}
+
+TEST_F(VoiceAllocation, MonoKeepsEveryHeldKeyWhenOneKeyIsStruckOverAndOver)
+{
+    engine.setNumberOfVoices(1);
+    engine.noteOn(40, 1.0f);
+    for (int i = 0; i < 300; ++i)
+        engine.noteOn(60, 1.0f);
+    for (int i = 0; i < 300; ++i)
+        engine.noteOff(60);
+    EXPECT_TRUE(voice(0).gate);
+    EXPECT_EQ(voice(0).note, 40);
+    engine.noteOff(40);
+    EXPECT_FALSE(voice(0).gate);
+}
+
+// Any stream of note-ons and note-offs, once every key is released as often as it was pressed,
+// leaves no gate open: mono and two to six voices, short and long releases, events at random
+// distances. Prints its seed when it fails.
+TEST(VoiceAllocationStreams, EveryKeyReleasedLeavesNothingHeld)
+{
+    std::uint32_t state = 12345u;
+    const auto random = [&state](int range)
+    {
+        state = state * 1664525u + 1013904223u;
+        return (int)((state >> 8) % (std::uint32_t)range);
+    };
+
+    SynthEngine engine;
+    engine.initialize(44100.0f);
+    for (int stream = 0; stream < 3000; ++stream)
+    {
+        const std::uint32_t seed = state;
+        engine.allNotesOff();
+        const int voices = 1 + random(6);
+        const float release = random(2) == 0 ? 0.0f : 0.5f + 0.1f * (float)random(5);
+        engine.setNumberOfVoices(voices);
+        engine.forEachVoice(
+            [release](SynthVoice& v)
+            {
+                v.portamentoMode = SynthVoice::portamentoOff;
+                v.amplitudeEnvelope->setAttack(0.0f);
+                v.amplitudeEnvelope->setRelease(release);
+            });
+
+        // Pressed counts per key (a narrow range so that keys repeat and overlap).
+        int pressed[12] = {};
+        const int events = 10 + random(60);
+        for (int e = 0; e < events; ++e)
+        {
+            const int key = random(12);
+            if (pressed[key] > 0 && random(2) == 0)
+            {
+                engine.noteOff(48 + key);
+                --pressed[key];
+            }
+            else
+            {
+                engine.noteOn(48 + key, 1.0f);
+                ++pressed[key];
+            }
+            float l = 0.0f, r = 0.0f;
+            for (int n = random(3) == 0 ? 0 : random(300); n > 0; --n)
+                engine.renderSample(l, r);
+        }
+        for (int key = 0; key < 12; ++key)
+            for (; pressed[key] > 0; --pressed[key])
+                engine.noteOff(48 + key);
+
+        bool anyGate = false;
+        for (const auto& v : engine.voiceManager->voices)
+            anyGate = anyGate || v.gate;
+        ASSERT_FALSE(anyGate) << "stream " << stream << " seed " << seed << " voices " << voices << " release "
+                              << release;
+    }
 }

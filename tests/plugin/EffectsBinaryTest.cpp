@@ -85,9 +85,7 @@ TEST(EffectsBinary, ReverbAtWetZeroLeavesTheSoundExactlyAsItWas)
                                                                 {"reverblowcut", 0.2}}));
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(dialled, nullptr);
-    std::srand(7);
     const auto a = render(*plain, sequence);
-    std::srand(7);
     const auto b = render(*dialled, sequence);
     ASSERT_EQ(a.audio.getNumSamples(), b.audio.getNumSamples());
     for (int ch = 0; ch < 2; ++ch)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <vector>
 
@@ -215,9 +216,10 @@ inline double centsBetween(double measured, double expected) { return 1200.0 * s
 
 inline double noteFrequency(double pitch) { return 440.0 * std::pow(2.0, (pitch - 69.0) / 12.0); }
 
-// Amplitude of one partial in a Hann-windowed stretch of channel 0 (a sine of amplitude a gives a).
-inline double partialAmplitude(const juce::AudioBuffer<float>& audio, double rate, double from, double to,
-                               double frequency)
+// One partial of a Hann-windowed stretch of channel 0, as amplitude and phase (at the stretch's
+// first sample); a sine of amplitude a gives magnitude a.
+inline std::complex<double> partialPhasor(const juce::AudioBuffer<float>& audio, double rate, double from, double to,
+                                          double frequency)
 {
     const float* x = audio.getReadPointer(0);
     const int begin = (int)(from * rate);
@@ -228,10 +230,33 @@ inline double partialAmplitude(const juce::AudioBuffer<float>& audio, double rat
         const double w = 0.5 - 0.5 * std::cos(2.0 * kPi * i / (n - 1));
         const double phase = 2.0 * kPi * frequency * i / rate;
         re += w * x[begin + i] * std::cos(phase);
-        im += w * x[begin + i] * std::sin(phase);
+        im -= w * x[begin + i] * std::sin(phase);
         windowSum += w;
     }
-    return 2.0 * std::hypot(re, im) / windowSum;
+    return std::complex<double>(re, im) * (2.0 / windowSum);
+}
+
+inline double partialAmplitude(const juce::AudioBuffer<float>& audio, double rate, double from, double to,
+                               double frequency)
+{
+    return std::abs(partialPhasor(audio, rate, from, to, frequency));
+}
+
+// The true frequency of a partial near `nominal`, from how far its phase moves between two
+// stretches of `length` seconds starting at `from` and `from + gap`; exact to well below a cent for
+// any waveform, where zero crossings miscount.
+inline double partialFrequency(const juce::AudioBuffer<float>& audio, double rate, double from, double gap,
+                               double length, double nominal)
+{
+    const auto a = partialPhasor(audio, rate, from, from + length, nominal);
+    const auto b = partialPhasor(audio, rate, from + gap, from + gap + length, nominal);
+    // The stretches start whole samples apart; the nominal frequency's own turn over that time is
+    // taken out, the rest is the deviation.
+    const double startA = std::floor(from * rate), startB = std::floor((from + gap) * rate);
+    const double dt = (startB - startA) / rate;
+    const double expected = 2.0 * kPi * nominal * dt;
+    const double moved = std::arg(b / a) - std::remainder(expected, 2.0 * kPi);
+    return nominal + std::remainder(moved, 2.0 * kPi) / (2.0 * kPi * dt);
 }
 
 inline float peak(const std::vector<float>& x, int begin, int end)

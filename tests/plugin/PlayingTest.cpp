@@ -61,6 +61,38 @@ TEST(PlayingPitch, HeldNotesPlayTheirTunedFrequency)
     }
 }
 
+TEST(PlayingPitch, TheDefaultProgramSoundsAlikeAtEveryRate)
+{
+    // Program 0 plays A at 110 Hz (its saw an octave down, under a sub oscillator at 55 Hz): the same
+    // pitch, level and clean harmonic spectrum whatever the rate, down to 8 kHz, where its open
+    // cutoff lies far above what the rate can carry.
+    struct Measured
+    {
+        double hz, level, worstBetweenHarmonics;
+    };
+    const auto measure = [](double rate)
+    {
+        auto plugin = loadPlugin(rate);
+        const auto result = render(*plugin, makeSequence({{57, kLeadIn, 1.6}}), rate);
+        Measured m{partialFrequency(result.audio, rate, 0.4, 0.5, 0.5, 110.0),
+                   partialAmplitude(result.audio, rate, 0.4, 1.4, 110.0), 0.0};
+        for (int k = 1; k < 60; ++k)
+            m.worstBetweenHarmonics =
+                std::max(m.worstBetweenHarmonics, partialAmplitude(result.audio, rate, 0.4, 1.4, (k + 0.5) * 55.0));
+        return m;
+    };
+    const auto reference = measure(kRate);
+    for (const double rate :
+         {8000.0, 11025.0, 12000.0, 14000.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0})
+    {
+        SCOPED_TRACE(rate);
+        const auto m = measure(rate);
+        EXPECT_NEAR(centsBetween(m.hz, 110.0), 0.0, 0.5);
+        EXPECT_NEAR(20.0 * std::log10(m.level / reference.level), 0.0, 1.0);
+        EXPECT_LT(20.0 * std::log10(m.worstBetweenHarmonics / m.level), -50.0);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Events between and inside blocks
 
@@ -120,7 +152,7 @@ TEST(PlayingTiming, ProgramChangeIsHeardFromTheNextBlock)
     EXPECT_EQ(instance.getCurrentProgram(), 1);
 }
 
-TEST(PlayingTiming, SampleRateChangeRebuildsTheEngineThenAppliesTheProgram)
+TEST(PlayingTiming, ResumingAtANewRateRebuildsTheEngineWithTheProgramInPlace)
 {
     auto plugin = loadPluginWithPatch(kSinePatch);
     ASSERT_NE(plugin, nullptr);
@@ -133,16 +165,12 @@ TEST(PlayingTiming, SampleRateChangeRebuildsTheEngineThenAppliesTheProgram)
     const float levelBefore = peak(host.output, host.position() - blockSize, host.position());
     ASSERT_GT(levelBefore, 1.4f);
 
-    // The first block at the new rate runs the freshly built engine on its initial settings, whose
-    // amplitude envelope has no attack speed yet: the held note is gone and a new one stays silent.
+    // Suspend, new rate, resume: the held note is released with the old engine, and a note struck
+    // in the first block at the new rate plays at once, at its level and pitch.
     host.prepare(48000.0, blockSize);
-    const int firstBlock = host.position();
-    host.play(blockSize, noteOnAt(0));
-    EXPECT_LT(peak(host.output, firstBlock, firstBlock + blockSize), kSilence);
-
-    // From the next block on the program is back and a new note plays at its level and pitch.
     const int noteStart = host.position();
     host.play(blockSize, noteOnAt(0));
+    EXPECT_GT(peak(host.output, noteStart, noteStart + 8), 1.0e-3f);
     for (int block = 0; block < 100; ++block)
         host.play(blockSize);
     EXPECT_NEAR(peak(host.output, noteStart + 4 * blockSize, host.position()), levelBefore, 0.05f);
@@ -202,6 +230,28 @@ TEST(PlayingVoices, MonoPlaysTheLastKeyAndReturnsToTheKeyStillHeld)
     EXPECT_GT(level(0.8, 60), 1.4);
     EXPECT_LT(level(0.8, 64), 0.015);
     EXPECT_LT(level(1.3, 60), 0.015);
+}
+
+TEST(PlayingVoices, AHeldNoteEndsAfterAFastPassagePlayedOverIt)
+{
+    // Six voices with a long release: every short note re-uses a releasing voice, which then stands
+    // in the voice order twice; the held note's entry must survive all of that for its note-off.
+    auto plugin = loadPluginWithPatch({{"voices", 1.0}, {"amprelease", 0.6}});
+    ASSERT_NE(plugin, nullptr);
+    juce::MidiMessageSequence passage;
+    passage.addEvent(juce::MidiMessage::noteOn(1, 40, (juce::uint8)100), 0.5);
+    passage.addEvent(juce::MidiMessage::noteOff(1, 40), 3.0);
+    for (int k = 0; k < 32; ++k)
+    {
+        passage.addEvent(juce::MidiMessage::noteOn(1, 50 + k, (juce::uint8)100), 1.0 + 0.03 * k);
+        passage.addEvent(juce::MidiMessage::noteOff(1, 50 + k), 1.0 + 0.03 * k + 0.02);
+    }
+    passage.updateMatchedPairs();
+    const auto result = render(*plugin, passage, kRate, 512, 6.0);
+    const std::vector<float> x(result.audio.getReadPointer(0),
+                               result.audio.getReadPointer(0) + result.audio.getNumSamples());
+    EXPECT_GT(peak(x, (int)(2.5 * kRate), (int)(3.0 * kRate)), 0.05f);
+    EXPECT_LT(peak(x, (int)(8.0 * kRate), (int)x.size()), kSilence);
 }
 
 // ---------------------------------------------------------------------------------------------------

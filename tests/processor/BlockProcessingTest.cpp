@@ -40,8 +40,7 @@ protected:
     BlockProcessing()
     {
         processor.setRateAndBufferSizeDetails(44100.0, 512);
-        run(512);  // applies the program
-        run(512);  // applies it again after the voice count was first seen
+        run(512);  // starts the stream: rate, voice count and program
     }
 
     Block run(int samples, std::initializer_list<std::pair<juce::MidiMessage, int>> events = {})
@@ -111,7 +110,7 @@ TEST_F(BlockProcessing, VelocityAndPitchWheelScaling)
     }
 }
 
-TEST_F(BlockProcessing, EventsBeforeTheBlockApplyAtItsStartAndThoseAfterItNever)
+TEST_F(BlockProcessing, EventsOutsideTheBlockApplyAtItsFirstOrLastSample)
 {
     Block early(64);
     early.midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8)100), -5);
@@ -119,37 +118,89 @@ TEST_F(BlockProcessing, EventsBeforeTheBlockApplyAtItsStartAndThoseAfterItNever)
     EXPECT_TRUE(voice(0).gate);
     EXPECT_GT(std::abs(early.audio.getSample(0, 1)), 1e-6f);
 
-    run(64, {{juce::MidiMessage::noteOff(1, 60), 64}, {juce::MidiMessage::noteOff(1, 60), 1000}});
-    EXPECT_TRUE(voice(0).gate);
+    // A note-off at or past the end is not lost: it releases before the last sample.
+    const auto allOff = juce::MidiMessage::controllerEvent(1, 123, 0);
+    for (const int position : {64, 1000})
+    {
+        run(64, {{allOff, 0}, {juce::MidiMessage::noteOn(1, 62, (juce::uint8)100), 1}});
+        ASSERT_TRUE(voice(0).gate);
+        run(64, {{juce::MidiMessage::noteOff(1, 62), position}});
+        EXPECT_FALSE(voice(0).gate) << position;
+    }
+
+    // Nor in a block with no samples, or none the engine can render into.
+    for (const int channels : {2, 1})
+    {
+        run(64, {{allOff, 0}, {juce::MidiMessage::noteOn(1, 62, (juce::uint8)100), 1}});
+        ASSERT_TRUE(voice(0).gate);
+        Block odd(channels == 2 ? 0 : 64, channels);
+        odd.add(juce::MidiMessage::noteOff(1, 62), 0);
+        processor.processBlock(odd.audio, odd.midi);
+        EXPECT_FALSE(voice(0).gate) << channels;
+    }
 }
 
-TEST_F(BlockProcessing, AProgramChangeIsAppliedAtTheNextBlock)
+TEST_F(BlockProcessing, ARateChangeWithinAStreamPlaysOneBlockWithInitialSettings)
 {
-    processor.programs[3].values[P::volume] = 0.25f;
-    processor.setCurrentProgram(3);
-    EXPECT_FLOAT_EQ(processor.getParameter(P::volume), 0.25f);
-    EXPECT_NE(processor.engine->masterVolume, (std::pow(400.0f, 0.25f) - 1.0f) / 19.0f);
+    const float programGain = (std::pow(400.0f, 0.408f) - 1.0f) / 19.0f;
 
-    run(32);
-    EXPECT_FLOAT_EQ(processor.engine->masterVolume, (std::pow(400.0f, 0.25f) - 1.0f) / 19.0f);
-    // Every count is set to 1, then counted once more by the program's own application.
-    EXPECT_EQ(processor.changeCounts[P::cutoff], 2);
-}
-
-TEST_F(BlockProcessing, ASampleRateChangePlaysOneBlockWithInitialSettings)
-{
-    processor.prepareToPlay(48000.0, 512);
+    // The rate changes between two blocks of a running stream: the block that notices it builds
+    // the engine and plays its initial settings; the program follows at the next block.
     processor.setRateAndBufferSizeDetails(48000.0, 512);
     run(64);
     EXPECT_EQ(processor.engine->sampleRate, 48000.0f);
     EXPECT_EQ(processor.engine->masterVolume, 1.0f);
     run(64);
-    EXPECT_NEAR(processor.engine->masterVolume, (std::pow(400.0f, 0.408f) - 1.0f) / 19.0f, 1e-5f);
+    EXPECT_NEAR(processor.engine->masterVolume, programGain, 1e-5f);
 
-    // Without a prepareToPlay the block builds the engine itself.
+    // A resume at a new rate starts a new stream: its first block already plays the program, and a
+    // note struck there holds.
+    processor.prepareToPlay(96000.0, 512);
     processor.setRateAndBufferSizeDetails(96000.0, 512);
-    run(64);
+    run(64, {{juce::MidiMessage::noteOn(1, 60, (juce::uint8)100), 0}});
     EXPECT_EQ(processor.engine->sampleRate, 96000.0f);
+    EXPECT_NEAR(processor.engine->masterVolume, programGain, 1e-5f);
+    run(64);
+    EXPECT_TRUE(voice(0).gate);
+}
+
+TEST_F(BlockProcessing, AFreshProcessorHoldsANoteStruckInItsFirstBlock)
+{
+    for (const double rate : {44100.0, 48000.0})
+    {
+        PluginProcessor fresh;
+        fresh.setRateAndBufferSizeDetails(rate, 256);
+        Block first(256);
+        first.add(juce::MidiMessage::noteOn(1, 60, (juce::uint8)100), 0);
+        fresh.processBlock(first.audio, first.midi);
+        for (int i = 0; i < 4; ++i)
+        {
+            Block next(256);
+            fresh.processBlock(next.audio, next.midi);
+        }
+        EXPECT_TRUE(fresh.engine->voiceManager->voices[0].gate) << rate;
+        EXPECT_EQ(fresh.engine->sampleRate, (float)rate);
+    }
+}
+
+TEST_F(BlockProcessing, PanicAndEnvelopeResetActOnEveryWrite)
+{
+    for (const float value : {0.0f, 1.0f, 1.0f})
+    {
+        run(64, {{juce::MidiMessage::noteOn(1, 60, (juce::uint8)100), 0}});
+        ASSERT_TRUE(voice(0).gate);
+        processor.setParameter(P::panic, value);
+        EXPECT_FALSE(voice(0).gate) << value;
+    }
+
+    auto& envelope = *processor.engine->envelope;
+    for (int write = 0; write < 2; ++write)
+    {
+        envelope.points.add(0.5f, 0.9f);
+        ASSERT_EQ(envelope.points.size(), 3);
+        processor.setParameter(P::envelopeReset, 1.0f);
+        EXPECT_EQ(envelope.points.size(), 2) << write;
+    }
 }
 
 TEST_F(BlockProcessing, ChangingTheVoiceCountReappliesTheProgram)

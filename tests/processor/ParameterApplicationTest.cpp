@@ -62,7 +62,7 @@ TEST(ParameterApplication, ConversionsWriteTheirSettings)
         {P::osc1tune, 0.53f, 1.0f, osc1Tune},
         {P::osc1waveform, 0.5f, 1.0f, osc1Waveform},
         {P::osc1waveform, 1.0f, 4.0f, osc1Waveform},
-        {P::osc1waveform, 2.0f, 0.0f, osc1Waveform},
+        {P::osc1waveform, 2.0f, 4.0f, osc1Waveform},  // read as 1
         {P::osc2waveform, 0.25f, 1.0f, osc2Waveform},
         {P::osc2waveform, 0.5f, 2.0f, osc2Waveform},
         {P::osc2waveform, 0.75f, 3.0f, osc2Waveform},
@@ -72,7 +72,9 @@ TEST(ParameterApplication, ConversionsWriteTheirSettings)
         {P::transpose, 0.3f, -12.0f, transpose},
         {P::transpose, 0.99f, 12.0f, transpose},
         {P::transpose, 1.0f, 24.0f, transpose},
-        {P::transpose, 1.5f, 0.0f, transpose},
+        {P::transpose, 1.5f, 24.0f, transpose},  // read as 1
+        {P::volume, 2.0f, 21.0f, masterVolume},  // never louder than at 1
+        {P::volume, -1.0f, 0.0f, masterVolume},
         {P::lfo1amount, 0.0f, -1.0f, [](PluginProcessor& p) { return p.engine->lfo1->amount; }},
         {P::lfo2destination, 1.0f, 8.0f, [](PluginProcessor& p) { return (float)p.engine->lfo2->destination; }},
         {P::freeaddestination, 0.2f, 2.0f,
@@ -107,27 +109,31 @@ TEST(ParameterApplication, ConversionsWriteTheirSettings)
     }
 }
 
-TEST(ParameterApplication, OutOfRangeStepsLeaveTheSettingButStoreTheValue)
+TEST(ParameterApplication, OutOfRangeValuesConvertAsTheNearerEndButAreStoredAsTheyCame)
 {
     PluginProcessor processor;
-    processor.setParameter(P::lfo1waveform, 0.4f);
     processor.setParameter(P::lfo1waveform, 1.2f);
-    EXPECT_EQ(processor.engine->lfo1->waveform, 2);
+    EXPECT_EQ(processor.engine->lfo1->waveform, 5);
     EXPECT_FLOAT_EQ(processor.getParameter(P::lfo1waveform), 1.2f);
 
-    processor.setParameter(P::lfo2destination, 0.5f);
-    for (float bad : {-1.0f, 2.0f, 1e30f})
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Wild
     {
-        processor.setParameter(P::lfo2destination, bad);
-        EXPECT_EQ(processor.engine->lfo2->destination, 5) << bad;
+        float value;
+        int destination;  // of LFO 2: step 1 at 0, 8 at 1
+        float gain;       // master volume: 0 at 0, 21 at 1
+    };
+    for (const auto& w : {Wild{-1.0f, 1, 0.0f}, Wild{2.0f, 8, 21.0f}, Wild{1e30f, 8, 21.0f}, Wild{-1e30f, 1, 0.0f},
+                          Wild{inf, 8, 21.0f}, Wild{-inf, 1, 0.0f}, Wild{nan, 1, 0.0f}})
+    {
+        processor.setParameter(P::lfo2destination, w.value);
+        processor.setParameter(P::volume, w.value);
+        EXPECT_EQ(processor.engine->lfo2->destination, w.destination) << w.value;
+        EXPECT_FLOAT_EQ(processor.engine->masterVolume, w.gain) << w.value;
+        const float stored = processor.getParameter(P::volume);
+        EXPECT_TRUE(stored == w.value || (std::isnan(stored) && std::isnan(w.value))) << w.value;
     }
-
-    // NaN converts as 0, whatever the parameter, and is still stored as it came.
-    processor.setParameter(P::lfo2destination, std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(processor.engine->lfo2->destination, 1);
-    EXPECT_TRUE(std::isnan(processor.getParameter(P::lfo2destination)));
-    processor.setParameter(P::volume, std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(processor.engine->masterVolume, 0.0f);
 }
 
 TEST(ParameterApplication, EverySettingIsWrittenIntoAllSixVoices)

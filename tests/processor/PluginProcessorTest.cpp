@@ -145,6 +145,17 @@ TEST(PluginProcessor, TabSwitchesAreSharedByAllPrograms)
     EXPECT_FLOAT_EQ(processor.programs[4].values[P::resonance], 0.0f);
 }
 
+TEST(PluginProcessor, OnlyTheCommandParametersActOnRepeatedWrites)
+{
+    // The host layer passes a write of the value already held only to these.
+    for (int index = -1; index <= kNumParameters; ++index)
+    {
+        const bool command =
+            index == P::panic || index == P::envelopeReset || index == P::presetLoad || index == P::presetSave;
+        EXPECT_EQ(ParameterTable::isCommand(index), command) << index;
+    }
+}
+
 TEST(PluginProcessor, ValuesAreStoredUnclampedAndCountedUpToOneHundred)
 {
     PluginProcessor processor;

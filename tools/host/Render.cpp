@@ -81,8 +81,12 @@ RenderResult renderSequence(HostedPlugin& plugin, const juce::MidiMessageSequenc
         while (nextAutomation < settings.automation.size() &&
                settings.automation[nextAutomation].seconds * settings.sampleRate <= (double)start)
         {
+            // Straight to the effect, as a host writes automation: JUCE's hosting layer would skip a
+            // write of the value the parameter already holds.
             const auto& change = settings.automation[nextAutomation++];
-            if (auto* parameter = instance.getParameters()[change.index])
+            if (plugin.effect != nullptr && change.index >= 0 && change.index < plugin.effect->numParams)
+                plugin.effect->setParameter(plugin.effect, change.index, change.value);
+            else if (auto* parameter = instance.getParameters()[change.index])
                 parameter->setValue(change.value);
         }
 
