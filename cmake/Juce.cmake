@@ -46,11 +46,3 @@ target_include_directories(quorveline_juce
 set_target_properties(quorveline_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
 # JUCE's own sources are not held to the project's warning policy.
 target_compile_options(quorveline_juce PRIVATE -w)
-
-# Headers and definitions of JUCE without its objects, for code that both the plug-in (own JUCE copy)
-# and the tests (quorveline_juce) link.
-add_library(quorveline_juce_headers INTERFACE)
-target_include_directories(quorveline_juce_headers INTERFACE
-  $<TARGET_PROPERTY:quorveline_juce,INCLUDE_DIRECTORIES>)
-target_compile_definitions(quorveline_juce_headers INTERFACE
-  $<TARGET_PROPERTY:quorveline_juce,COMPILE_DEFINITIONS>)

@@ -57,15 +57,12 @@ EnvelopeEditor::EnvelopeEditor(float engineSampleRate)
         sparePoints.push_back(std::make_unique<SplinePoint>(0.0f, 0.0f));
 
     initializePoints();
-    startTimer(kRebuildIntervalMs);
 }
-
-EnvelopeEditor::~EnvelopeEditor() { stopTimer(); }
 
 void EnvelopeEditor::initializePoints()
 {
     const auto defaults = SplinePointList::makeDefault();
-    const juce::ScopedLock sl(lock);
+    const ScopedLock sl(lock);
     copyIntoReusedStorage(defaults);
 }
 
@@ -99,7 +96,7 @@ float EnvelopeEditor::evaluateCurve(const SplinePointList& curvePoints, float x)
 
 float EnvelopeEditor::getEnvelopeValue(float phase)
 {
-    const juce::ScopedLock sl(lock);
+    const ScopedLock sl(lock);
     if (isDirty.load(std::memory_order_relaxed))
         return evaluateCurve(points, phase);
 
@@ -116,11 +113,10 @@ float EnvelopeEditor::getEnvelopeValue(float phase)
     return low + (high - low) * (pos - (float)i);
 }
 
-void EnvelopeEditor::timerCallback()
+void EnvelopeEditor::rebuildIfDirty()
 {
     if (isDirty)
         rebuildLookupTable();
-    startTimer(kRebuildIntervalMs);
 }
 
 void EnvelopeEditor::rebuildLookupTable()
@@ -128,7 +124,7 @@ void EnvelopeEditor::rebuildLookupTable()
     SplinePointList snapshot;
     Timing timing;
     {
-        const juce::ScopedLock sl(lock);
+        const ScopedLock sl(lock);
         snapshot = points;
         timing = currentTiming();
     }
@@ -142,7 +138,7 @@ void EnvelopeEditor::rebuildLookupTable()
         table[(size_t)i] = evaluateCurve(snapshot, (float)(i * spacing));
 
     {
-        const juce::ScopedLock sl(lock);
+        const ScopedLock sl(lock);
         // An edit or a new timing during the build keeps the table dirty for the next round.
         if (sameCurve(snapshot, points) && timing == currentTiming())
         {
@@ -155,7 +151,7 @@ void EnvelopeEditor::rebuildLookupTable()
 
 void EnvelopeEditor::deleteSelectedSplinePoint()
 {
-    const juce::ScopedLock sl(lock);
+    const ScopedLock sl(lock);
     for (int i = 0; i < points.size(); ++i)
     {
         const auto& p = points[i];
@@ -189,7 +185,7 @@ void EnvelopeEditor::applyHostTiming(double hostBpm, int hostNumerator, int host
         return;
 
     // Under the lock, so a rebuild running now sees the change when it compares before swapping.
-    const juce::ScopedLock sl(lock);
+    const ScopedLock sl(lock);
     bpm = tempo;
     samplesPerBeat = isFixTempo ? sampleRate * kDefaultBeatFraction : (float)(sampleRate * 60.0 / tempo);
     timeSigNumerator = numerator;
@@ -199,7 +195,7 @@ void EnvelopeEditor::applyHostTiming(double hostBpm, int hostNumerator, int host
 
 void EnvelopeEditor::loadProgramPoints(const SplinePointList& programPoints)
 {
-    const juce::ScopedLock sl(lock);
+    const ScopedLock sl(lock);
     if (!programPoints.isEmpty())
         copyIntoReusedStorage(programPoints);
 
@@ -214,7 +210,7 @@ void EnvelopeEditor::loadProgramPoints(const SplinePointList& programPoints)
 
 SplinePointList EnvelopeEditor::copyPoints() const
 {
-    const juce::ScopedLock sl(lock);
+    const ScopedLock sl(lock);
     return points;
 }
 

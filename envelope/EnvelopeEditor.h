@@ -3,22 +3,25 @@
 
 #include "envelope/SplinePoint.h"
 
-#include <juce_events/juce_events.h>
-
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // The points and the table are guarded by `lock`; every voice takes it once per sample, so nothing
 // slow ever happens while it is held: the table is built aside and swapped in, and a program's points
 // are copied into storage kept from earlier lists. The timing fields and flags are written from the
-// host's threads without the lock, hence atomic.
-class EnvelopeEditor : public juce::Timer
+// host's threads without the lock, hence atomic. Whoever owns the engine calls rebuildIfDirty every
+// kRebuildIntervalMs from a thread where allocation is allowed.
+class EnvelopeEditor
 {
 public:
+    // Recursive: the envelope view holds it around edits that call back into the envelope.
+    using Lock = std::recursive_mutex;
+    using ScopedLock = std::lock_guard<Lock>;
+
     // Given the engine's sample rate in Hz; anything not a positive finite rate counts as 44,100 Hz.
     explicit EnvelopeEditor(float engineSampleRate);
-    ~EnvelopeEditor() override;
 
     EnvelopeEditor(const EnvelopeEditor&) = delete;
     EnvelopeEditor& operator=(const EnvelopeEditor&) = delete;
@@ -35,8 +38,8 @@ public:
     // Audio thread (every voice, every sample) and the envelope view.
     float getEnvelopeValue(float phase);
 
-    // Rebuilds the table when dirty, then re-arms the timer.
-    void timerCallback() override;
+    // Rebuilds the table when dirty.
+    void rebuildIfDirty();
     // Builds a table for the current points and timing without holding the lock and swaps it in;
     // the table stays dirty if the points or the timing changed meanwhile. Message thread.
     void rebuildLookupTable();
@@ -82,7 +85,7 @@ public:
     std::atomic<bool> isDirty{true};
     std::atomic<bool> isOneShot{false};
     std::atomic<bool> isFixTempo{false};
-    juce::CriticalSection lock;
+    mutable Lock lock;
 
 private:
     struct Timing

@@ -8,13 +8,13 @@ namespace
 // NaN (from a damaged preset) lands on 0 rather than poisoning the curve.
 float clampToUnit(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
-juce::Point<float> clampToUnitSquare(juce::Point<float> p) { return {clampToUnit(p.x), clampToUnit(p.y)}; }
+SplineCoordinate clampToUnitSquare(SplineCoordinate p) { return {clampToUnit(p.x), clampToUnit(p.y)}; }
 }  // namespace
 
 SplinePoint::SplinePoint(float x, float y)
-    : centerPoint(x, y)
-    , controlPointLeft(x - 0.1f, y)
-    , controlPointRight(x + 0.1f, y)
+    : centerPoint{x, y}
+    , controlPointLeft{x - 0.1f, y}
+    , controlPointRight{x + 0.1f, y}
 {
     setCenterPoint(x, y);
 }

@@ -1,10 +1,22 @@
 // One point of the user-drawn envelope curve, its ordering, and an owning list that copies safely.
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
-
 #include <memory>
 #include <vector>
+
+// A position in the envelope's unit square: x along the cycle, y the level.
+struct SplineCoordinate
+{
+    float x = 0.0f;
+    float y = 0.0f;
+
+    friend SplineCoordinate operator-(SplineCoordinate a, SplineCoordinate b) noexcept
+    {
+        return {a.x - b.x, a.y - b.y};
+    }
+    friend bool operator==(SplineCoordinate a, SplineCoordinate b) noexcept { return a.x == b.x && a.y == b.y; }
+    friend bool operator!=(SplineCoordinate a, SplineCoordinate b) noexcept { return !(a == b); }
+};
 
 // Coordinates are normalised: x is the position in the cycle, y the level, both 0..1.
 class SplinePoint
@@ -20,9 +32,9 @@ public:
     void setControlPointRight(float x, float y);
 
     float hitRadius = 1.0f / 24.0f;
-    juce::Point<float> centerPoint;
-    juce::Point<float> controlPointLeft;
-    juce::Point<float> controlPointRight;
+    SplineCoordinate centerPoint;
+    SplineCoordinate controlPointLeft;
+    SplineCoordinate controlPointRight;
     bool isStartPoint = false;
     bool isEndPoint = false;
     bool isSelected = false;

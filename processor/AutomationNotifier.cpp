@@ -10,7 +10,15 @@ AutomationNotifier::AutomationNotifier(PluginProcessor& owner)
 {
 }
 
-AutomationNotifier::~AutomationNotifier() { stopThread(100); }
+AutomationNotifier::~AutomationNotifier()
+{
+    // Woken at once, the thread is gone within a period; the long limit is for a loaded machine,
+    // where JUCE would otherwise kill a thread that merely waits for the CPU, in the middle of
+    // whatever it holds.
+    signalThreadShouldExit();
+    notify();
+    stopThread(kStopTimeoutMs);
+}
 
 bool AutomationNotifier::enqueue(int index, float value) noexcept
 {

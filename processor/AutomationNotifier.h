@@ -23,6 +23,7 @@ class AutomationNotifier : public juce::Thread
 public:
     static constexpr int kQueueSize = 600;
     static constexpr int kPeriodMs = 20;
+    static constexpr int kStopTimeoutMs = 10000;
 
     explicit AutomationNotifier(PluginProcessor& owner);
     ~AutomationNotifier() override;

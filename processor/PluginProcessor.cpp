@@ -1,7 +1,6 @@
 // Processor identity, programs and parameter queries.
 #include "processor/PluginProcessor.h"
 
-#include "editor/PluginEditor.h"
 #include "engine/SynthEngine.h"
 
 namespace
@@ -31,6 +30,7 @@ PluginProcessor::PluginProcessor()
 
     notifier = std::make_unique<AutomationNotifier>(*this);
     notifier->startThread();
+    envelopeTimer = std::make_unique<EnvelopeRebuildTimer>(*this);
 
     changeCounts.fill(0);
     programChangePending = true;
@@ -39,7 +39,8 @@ PluginProcessor::PluginProcessor()
 
 PluginProcessor::~PluginProcessor()
 {
-    // Stop the notifier before the programs and the engine it may touch go away.
+    // Stop the notifier and the timer before the programs and the engine they touch go away.
+    envelopeTimer.reset();
     notifier.reset();
 }
 
@@ -50,7 +51,9 @@ bool PluginProcessor::acceptsMidi() const { return true; }
 bool PluginProcessor::producesMidi() const { return false; }
 bool PluginProcessor::hasEditor() const { return true; }
 
-juce::AudioProcessorEditor* PluginProcessor::createEditor() { return new PluginEditor(*this); }
+// The window belongs to the plug-in glue, where the processor and the editor meet: it overrides this
+// in the processor the plug-in ships.
+juce::AudioProcessorEditor* PluginProcessor::createEditor() { return nullptr; }
 
 int PluginProcessor::getNumPrograms() { return kNumPrograms; }
 int PluginProcessor::getCurrentProgram() { return currentProgram; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "processor/AutomationNotifier.h"
+#include "processor/EnvelopeRebuildTimer.h"
 #include "processor/ParameterTable.h"
 #include "processor/Program.h"
 
@@ -83,6 +84,7 @@ public:
     std::array<int, kNumParameters> changeCounts{};
     juce::AudioPlayHead::PositionInfo positionInfo;
     std::unique_ptr<AutomationNotifier> notifier;
+    std::unique_ptr<EnvelopeRebuildTimer> envelopeTimer;
 
 private:
     void loadFactoryBank();

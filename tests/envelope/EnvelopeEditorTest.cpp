@@ -35,9 +35,8 @@ TEST(EnvelopeEditor, DefaultCurveIsHalfLevelThroughBothPaths)
     for (float phase = 0.0f; phase <= 1.0f; phase += 1.0f / 64.0f)
         EXPECT_FLOAT_EQ(envelope.getEnvelopeValue(phase), 0.5f) << "direct, phase " << phase;
 
-    envelope.timerCallback();
+    envelope.rebuildIfDirty();
     EXPECT_FALSE(envelope.isDirty);
-    EXPECT_TRUE(envelope.isTimerRunning());
     // 120 bpm in 4/4 at x1: sixteen beats of 24,000 samples, one entry each.
     EXPECT_EQ(envelope.lookupTable.size(), 384000u);
     for (float phase = 0.0f; phase <= 1.0f; phase += 1.0f / 64.0f)

@@ -7,7 +7,7 @@
 
 namespace
 {
-void expectPoint(juce::Point<float> p, float x, float y)
+void expectPoint(SplineCoordinate p, float x, float y)
 {
     EXPECT_FLOAT_EQ(p.x, x);
     EXPECT_FLOAT_EQ(p.y, y);

@@ -1,7 +1,10 @@
 // ZEM-Quorveline.so as a host sees it through the VST2 entry point.
 #include "tests/plugin/HostToolRunner.h"
+#include "tests/plugin/RawVstHost.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 namespace
 {
@@ -38,6 +41,37 @@ TEST(PluginBinary, ReportsItsIdentity)
     EXPECT_EQ(run.value("parameter 1"), "volume = 0.41 [0.408]");
     EXPECT_EQ(run.value("parameter 92"), "");
     EXPECT_EQ(run.linesStartingWith("program ").size(), 256);
+}
+
+TEST(PluginBinary, ExportsOnlyItsEntryPointAndUnloadsCompletely)
+{
+    const auto path = kPlugin.toStdString();
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    EXPECT_NE(dlsym(library, "VSTPluginMain"), nullptr);
+    EXPECT_EQ(dlsym(library, "main"), dlsym(library, "VSTPluginMain"));
+    // Neither JUCE's own entry nor anything of the C++ library: other plug-ins in the host have theirs.
+    EXPECT_EQ(dlsym(library, "juceVstPluginMain"), nullptr);
+    EXPECT_EQ(dlsym(library, "_ZSt19piecewise_construct"), nullptr);
+    {
+        rawvst::Host host(path);
+        ASSERT_TRUE(host.isLoaded());
+        host.start(44100.0f, 512);
+        host.process(512);
+    }
+    dlclose(library);
+    EXPECT_EQ(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "still loaded after the last dlclose";
+}
+
+TEST(PluginBinary, OpensItsWindowAtItsFixedSize)
+{
+    rawvst::Host host(kPlugin.toStdString());
+    ASSERT_TRUE(host.isLoaded());
+    Vst2::ERect* rect = nullptr;
+    host.dispatch(Vst2::effEditGetRect, 0, 0, &rect);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right - rect->left, 675);
+    EXPECT_EQ(rect->bottom - rect->top, 660);
 }
 
 TEST(PluginBinary, StateChunkRoundTripsByteForByte)

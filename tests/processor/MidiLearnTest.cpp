@@ -162,7 +162,7 @@ TEST_F(MidiLearn, EnvelopeEditsReachTheProgramOnlyThroughEnvelopeChanged)
 {
     auto& envelope = *processor.engine->envelope;
     {
-        const juce::ScopedLock lock(envelope.lock);
+        const EnvelopeEditor::ScopedLock lock(envelope.lock);
         envelope.points.add(0.5f, 0.9f);
         envelope.points.sort();
     }

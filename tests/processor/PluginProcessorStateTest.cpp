@@ -208,9 +208,9 @@ TEST(ProgramState, SplinePointsAreReadClampedAndLinked)
     EXPECT_EQ(points[0].linkedPoint, &points[0]);
     EXPECT_TRUE(points[0].isStartPoint);
     EXPECT_FALSE(points[0].isEndPoint);
-    EXPECT_EQ(points[0].centerPoint, juce::Point<float>(0.5f, 1.0f));
-    EXPECT_EQ(points[0].controlPointLeft, juce::Point<float>(0.5f, 0.5f));   // kept left of the centre
-    EXPECT_EQ(points[0].controlPointRight, juce::Point<float>(0.5f, 0.0f));  // missing attributes read 0
+    EXPECT_EQ(points[0].centerPoint, (SplineCoordinate{0.5f, 1.0f}));
+    EXPECT_EQ(points[0].controlPointLeft, (SplineCoordinate{0.5f, 0.5f}));   // kept left of the centre
+    EXPECT_EQ(points[0].controlPointRight, (SplineCoordinate{0.5f, 0.0f}));  // missing attributes read 0
 
     restore(processor, R"(<ZEM version="1.7"><programs><program><SPLINEPOINTS/></program></programs></ZEM>)");
     EXPECT_TRUE(processor.programs[0].splinePoints.isEmpty());

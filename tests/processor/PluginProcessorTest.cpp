@@ -1,5 +1,6 @@
 // What the host sees of a fresh processor: parameters, programs, buses and their edge cases.
 #include "processor/PluginProcessor.h"
+#include "engine/SynthEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -205,13 +206,21 @@ TEST(PluginProcessor, IdentityAndCapabilities)
     PluginProcessor processor;
     EXPECT_TRUE(processor.acceptsMidi());
     EXPECT_FALSE(processor.producesMidi());
-    EXPECT_TRUE(processor.hasEditor());
-    const std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->getWidth(), 675);
-    EXPECT_EQ(editor->getHeight(), 660);
+    EXPECT_TRUE(processor.hasEditor());  // made by the plug-in glue, which the binary's tests open
     EXPECT_EQ(processor.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE(processor.supportsDoublePrecisionProcessing());
     for (int i = 0; i < kNumParameters; ++i)
         EXPECT_TRUE(processor.isParameterAutomatable(i));
+}
+
+TEST(PluginProcessor, TheEnvelopeTableIsRebuiltOnTheMessageThreadOnceASecond)
+{
+    PluginProcessor processor;
+    auto& envelope = *processor.engine->envelope;
+    ASSERT_TRUE(envelope.isDirty);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(EnvelopeEditor::kRebuildIntervalMs / 2);
+    EXPECT_TRUE(envelope.isDirty);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(EnvelopeEditor::kRebuildIntervalMs);
+    EXPECT_FALSE(envelope.isDirty);
+    EXPECT_FALSE(envelope.lookupTable.empty());
 }

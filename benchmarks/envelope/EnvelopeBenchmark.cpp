@@ -3,7 +3,6 @@
 #include "envelope/UserEnvelope.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <atomic>
@@ -125,13 +124,4 @@ static void envelopeValueDuringRebuilds(benchmark::State& state)
 }
 BENCHMARK(envelopeValueDuringRebuilds)->Arg(0)->Arg(1)->UseRealTime();
 
-int main(int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI juce;  // the envelope's timer needs a message manager
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

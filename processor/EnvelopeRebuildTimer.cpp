@@ -1,0 +1,17 @@
+// Rebuilds the user envelope's table on the message thread, where allocation is allowed.
+#include "processor/EnvelopeRebuildTimer.h"
+
+#include "engine/SynthEngine.h"
+#include "processor/PluginProcessor.h"
+
+EnvelopeRebuildTimer::EnvelopeRebuildTimer(PluginProcessor& owner) : processor(owner) { restart(); }
+
+EnvelopeRebuildTimer::~EnvelopeRebuildTimer() { stopTimer(); }
+
+void EnvelopeRebuildTimer::timerCallback()
+{
+    if (auto* engine = processor.engine.get())
+        engine->envelope->rebuildIfDirty();
+}
+
+void EnvelopeRebuildTimer::restart() { startTimer(EnvelopeEditor::kRebuildIntervalMs); }
