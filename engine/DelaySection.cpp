@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/DspMath.h"
+
 namespace
 {
-constexpr float kLn20 = 2.9957323f;
 // Tempos the delay follows; outside them the host's figure is taken as missing or broken.
 constexpr float kSlowestTempo = 1.0f;
 constexpr float kFastestTempo = 1000.0f;
@@ -52,7 +53,7 @@ DelayTimes DelaySection::computeTimes(float value, bool synced, bool halfLeft, b
     }
     else
     {
-        d = (std::exp(value * kLn20) - 1.0f) / 19.0f * 0.99f + 0.01f;
+        d = dsp::exp20Curve(value) * 0.99f + 0.01f;
     }
     return {limitTime(halfLeft ? d * 0.5f : d), limitTime(halfRight ? d * 0.5f : d)};
 }

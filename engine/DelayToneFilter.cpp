@@ -3,16 +3,12 @@
 
 #include <algorithm>
 
+#include "engine/DspMath.h"
 #include "engine/EffectSampleRate.h"
 
 namespace
 {
-constexpr float kLn20 = 2.9957323f;
-constexpr float kPi = 3.1415927f;
 constexpr float kWidestCorner = 0.38f;  // normalised corner at the brightest setting
-
-// (20^x - 1) / 19: 0 at 0, 1 at 1.
-float exp20(float x) { return (std::exp(x * kLn20) - 1.0f) / 19.0f; }
 }  // namespace
 
 DelayToneFilter::DelayToneFilter(float sampleRate)
@@ -22,10 +18,11 @@ DelayToneFilter::DelayToneFilter(float sampleRate)
 
 float DelayToneFilter::coefficientFor(float normalised, float rateScale)
 {
-    const float a = exp20(1.0f - std::clamp(normalised, 0.0f, 1.0f)) * rateScale * kWidestCorner;
+    const float a = dsp::exp20Curve(1.0f - std::clamp(normalised, 0.0f, 1.0f)) * rateScale * kWidestCorner;
     // Polynomial correction of the corner before the one-pole mapping.
+    // The ladder filters' frequency correction (LadderFilter::coefficientsFor), here for one pole.
     const float tuning = 0.9988f - 0.649f * a + 0.4955f * a * a + 1.873f * a * a * a;
-    const float e = tuning * kPi * a;
+    const float e = tuning * dsp::kPiF * a;
     // Fifth-order series for exp(-e): kept instead of std::exp so coefficients match stored sounds.
     const float e2 = e * e;
     const float e3 = e2 * e;

@@ -7,6 +7,18 @@
 
 namespace dsp
 {
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kPiF = static_cast<float>(kPi);
+constexpr double kTwoPi = 2.0 * kPi;
+// ln 20 and ln 8, as floats: the exponents of the two curves below.
+constexpr float kLn20 = 2.9957323f;
+constexpr float kLn8 = 2.0794415f;
+
+// (20^x - 1) / 19 and (8^x - 1) / 7: 0 at 0 and 1 at 1, exponential in between; most level and
+// time settings use them so that the low end of a control gets its share of the travel.
+inline float exp20Curve(float x) { return (std::exp(x * kLn20) - 1.0f) / 19.0f; }
+inline float exp8Curve(float x) { return (std::exp(x * kLn8) - 1.0f) / 7.0f; }
+
 // Rational approximation that behaves like tanh(t / 2) and tends to +-1 for large |t|. The
 // argument is limited to +-1e4 first: beyond that the result is already 1.0f to float precision,
 // while the cubic terms would overflow to inf / inf = NaN for |t| above about 1e12.

@@ -43,7 +43,6 @@ public:
     std::int32_t noiseSeed = 1;
 
 private:
-    static constexpr float kPi = 3.1415927f;
     static constexpr float kLowestCutoff = 1.0e-4f;
 
     void run(float* samples, int count, float c, float r, bool updateCutoffNow)
@@ -54,7 +53,7 @@ private:
             // At a frequency coefficient of exactly 0 the band states stop following the input
             // while the noise keeps feeding the low states from them, so a closed filter would drift
             // away without bound. The floor (about 2 Hz) keeps it a filter.
-            f = kPi * std::max(c, kLowestCutoff) * sampleRateScale;
+            f = dsp::kPiF * std::max(c, kLowestCutoff) * sampleRateScale;
             if (r != lastResonance)
             {
                 lastResonance = r;

@@ -8,7 +8,6 @@
 
 namespace
 {
-constexpr double kPi = 3.141592653589793;
 
 // Slightly asymmetric saturation of an integrator state.
 float saturateState(float s)
@@ -42,7 +41,7 @@ void FilterZdfLadder::process(float* sample, float c, float r)
     warpedFrequency = 0.5f * c * sampleRateScale * sampleRate * (0.999f + 0.001f * dsp::unipolarNoise(noiseSeed));
 
     // Bilinear pre-warping in double precision: near the Nyquist frequency the tangent is steep.
-    double a = 2.0 * std::tan(kPi * warpedFrequency * inverseSampleRate);
+    double a = 2.0 * std::tan(dsp::kPi * warpedFrequency * inverseSampleRate);
     if (!(a > 0.0))  // also for NaN
         a = 0.0;
     g = static_cast<float>(a / (a + 2.0));

@@ -59,9 +59,12 @@ public:
         const Float w = scale * c * 0.5f;
         Coefficients<Float> out;
         const Float w2 = w * w;
+        // The one-pole frequency is w times this cubic: without it the four poles and the unit delay in
+        // the feedback would put the corner ever lower as the cutoff rises. The coefficients are a fit
+        // that keeps the ladder's corner on the nominal frequency up to the top of the range.
         out.tuning = (-0.649f * w + tuningConstant) + (0.4955f * w2 + 1.873f * w2 * w);
         out.k = kSlope * c + kOffset;
-        const Float e = -2.0f * kPi * out.tuning * w;
+        const Float e = -2.0f * dsp::kPiF * out.tuning * w;
         // Fifth-order series for 1 - exp(e), with the powers formed side by side and multiplied by
         // the factorials' reciprocals: the coefficients are recomputed every sample while the cutoff
         // moves, and everything in the sample waits for them.
@@ -158,7 +161,6 @@ public:
     };
 
 protected:
-    static constexpr float kPi = 3.1415927f;
     static constexpr float kFeedbackGain = 4.2f;
     static constexpr float kTuning = 0.9988f;  // tuning constant of every member but the 24 dB low-pass
 

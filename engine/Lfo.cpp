@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr double kTwoPi = 6.283185307179586;
 constexpr float kSmoothingKeep = 19.0f;
 constexpr float kSmoothingScale = 0.05f;  // one-pole of about 20 samples
 }  // namespace
@@ -19,7 +18,7 @@ Lfo::Lfo(float rate, RandomSource& randomSource) : increment(256.0f / rate), sam
     for (int i = 0; i < 256; ++i)
     {
         const float x = static_cast<float>(i);
-        sineTable[i] = static_cast<float>(std::sin(kTwoPi * i / 256.0));
+        sineTable[i] = static_cast<float>(std::sin(dsp::kTwoPi * i / 256.0));
         if (i < 64)
             triangleTable[i] = x / 64.0f;
         else if (i < 128)
@@ -33,7 +32,7 @@ Lfo::Lfo(float rate, RandomSource& randomSource) : increment(256.0f / rate), sam
         const float exponent = i < 128 ? x / 128.0f : (256.0f - x) / 128.0f;
         exponentialTable[i] = (std::exp(exponent) - 1.0f) / 1.7182817f * 2.0f - 1.0f;
     }
-    sineTable[256] = static_cast<float>(std::sin(kTwoPi));
+    sineTable[256] = static_cast<float>(std::sin(dsp::kTwoPi));
     triangleTable[256] = 0.0f;
     sawTable[256] = -1.0f;
     squareTable[256] = 1.0f;

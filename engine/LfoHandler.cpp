@@ -4,11 +4,7 @@
 #include <cmath>
 
 #include "engine/AudioUtils.h"
-
-namespace
-{
-constexpr float kLn20 = 2.9957323f;
-}
+#include "engine/DspMath.h"
 
 LfoHandler::LfoHandler(float sampleRate, RandomSource& random) : lfo(sampleRate, random) {}
 
@@ -18,7 +14,10 @@ float LfoHandler::process()
     return value;
 }
 
-float LfoHandler::freeRateHz(float rateValue) { return (std::exp(rateValue * 3.0f * kLn20 + 0.2f) - 1.0f) / 19.0f; }
+float LfoHandler::freeRateHz(float rateValue)
+{
+    return (std::exp(rateValue * 3.0f * dsp::kLn20 + 0.2f) - 1.0f) / 19.0f;
+}
 
 void LfoHandler::setBaseRate(float rateHz)
 {

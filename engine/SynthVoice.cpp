@@ -174,7 +174,9 @@ SynthVoice::SampleKind SynthVoice::beginSample(float smoothedCutoff)
 
     freeEnvelope->tick(gate);
 
-    // Portamento: a fixed step in semitones per sample, towards the note.
+    // Portamento: a fixed step in semitones per sample, towards the note. The sixth power spreads the
+    // setting from about 15 ms per octave at 0 to about 2.7 s at 1, where the 1e-8 keeps the pitch
+    // moving; dividing by the rate ratio makes those times the same at every sample rate.
     const auto target = (float)note;
     if (portamentoMode > 0)
     {

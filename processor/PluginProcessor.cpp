@@ -71,6 +71,8 @@ const juce::String PluginProcessor::getProgramName(int index)
 {
     if (!isValidProgram(index))
         return "Invalid";
+    // Hosts have always listed programs whose stored name holds "Stalking" with "WTF" instead; the
+    // stored name stays, so banks and presets that carry it keep reading and writing the same text.
     return programs[(size_t)index].name.replace("Stalking", "WTF");
 }
 

@@ -11,26 +11,6 @@ constexpr const char* kWriterVersion = "1.7";
 
 namespace P = ParameterIndex;
 
-// Before 1.6 the discrete parameters were stored as step numbers 1..n.
-struct StepParameter
-{
-    int index;
-    int numSteps;
-};
-
-constexpr StepParameter kStepNumberedBefore16[] = {
-    {P::voices, 6},
-    {P::portamentomode, 3},
-    {P::lfo1destination, 8},
-    {P::lfo2destination, 8},
-    {P::freeaddestination, 6},
-    {P::filtertype, 12},
-    {P::osc1waveform, 3},
-    {P::osc2waveform, 5},
-    {P::envelopeeditordest1, 8},
-    {P::envelopeeditorspeed, 6},
-};
-
 void convertOlderVersion(std::array<float, kNumParameters>& values, float version)
 {
     if (version < 1.1f)
@@ -42,9 +22,11 @@ void convertOlderVersion(std::array<float, kNumParameters>& values, float versio
         w2 = w2 < 0.33233336f ? 1.0f : (w2 < 0.6646667f ? 2.0f : (w2 < 0.9970001f ? 3.0f : 4.0f));
     }
 
+    // Before 1.6 the stepped parameters were stored as step numbers 1..n.
     if (version < 1.6f)
-        for (const auto& p : kStepNumberedBefore16)
-            values[(size_t)p.index] = (values[(size_t)p.index] - 1.0f) / (float)(p.numSteps - 1);
+        for (const auto& p : ParameterTable::kParameters)
+            if (p.reading.kind == ParameterTable::Kind::steps)
+                values[(size_t)p.index] = (values[(size_t)p.index] - 1.0f) / (float)(p.reading.steps - 1);
 
     if (version < 1.7f)
     {

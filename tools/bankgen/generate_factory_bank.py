@@ -8,6 +8,8 @@ twelve-entry menu when the bank is loaded.
 
 Run from anywhere: python3 tools/bankgen/generate_factory_bank.py
 With --check it writes nothing and fails when the checked-in bank differs from what it would write.
+With --print-attributes it prints the attribute names in program order, one a line (a test compares
+them with the plug-in's parameter table).
 """
 import os
 import sys
@@ -72,6 +74,10 @@ def program_xml(name, values, points):
 
 
 def main():
+    if "--print-attributes" in sys.argv:
+        print("\n".join(ATTRIBUTE_ORDER))
+        return
+
     programs = []
     for slot in range(256):
         if slot == 0:
