@@ -130,7 +130,7 @@ private:
 
 namespace
 {
-bool runsLadder(int type) { return type >= FilterSection::lowPass24 && type <= FilterSection::notch; }
+bool runsLadder(int type) { return type >= FilterType::lp24db && type <= FilterType::n24db; }
 
 // Four sections at a time. Two groups are not stepped alternately: their state would not fit in
 // the sixteen SSE registers, and the processor overlaps consecutive groups by itself.
@@ -179,25 +179,13 @@ template <class Ladder>
     }
     switch (type)
     {
-    case FilterSection::lowPass24:
-        runLadders(sections, &FilterSection::lowPass24Filter, count, usableCutoffs, resonances);
-        break;
-    case FilterSection::lowPass18:
-        runLadders(sections, &FilterSection::lowPass18Filter, count, usableCutoffs, resonances);
-        break;
-    case FilterSection::lowPass12:
-        runLadders(sections, &FilterSection::lowPass12Filter, count, usableCutoffs, resonances);
-        break;
-    case FilterSection::lowPass6:
-        runLadders(sections, &FilterSection::lowPass6Filter, count, usableCutoffs, resonances);
-        break;
-    case FilterSection::highPass12:
-        runLadders(sections, &FilterSection::highPassFilter, count, usableCutoffs, resonances);
-        break;
-    case FilterSection::bandPass12:
-        runLadders(sections, &FilterSection::bandPassFilter, count, usableCutoffs, resonances);
-        break;
-    default: runLadders(sections, &FilterSection::notchFilter, count, usableCutoffs, resonances); break;
+    case FilterType::lp24db: runLadders(sections, &FilterSection::lp24db, count, usableCutoffs, resonances); break;
+    case FilterType::lp18db: runLadders(sections, &FilterSection::lp18db, count, usableCutoffs, resonances); break;
+    case FilterType::lp12db: runLadders(sections, &FilterSection::lp12db, count, usableCutoffs, resonances); break;
+    case FilterType::lp06db: runLadders(sections, &FilterSection::lp06db, count, usableCutoffs, resonances); break;
+    case FilterType::hp12db: runLadders(sections, &FilterSection::hp12db, count, usableCutoffs, resonances); break;
+    case FilterType::bp24db: runLadders(sections, &FilterSection::bp24db, count, usableCutoffs, resonances); break;
+    default: runLadders(sections, &FilterSection::n24db, count, usableCutoffs, resonances); break;
     }
     for (int i = 0; i < count; ++i)
         outputs[i] = sections[i]->decimate();

@@ -6,7 +6,7 @@
 class FilterBp24db : public LadderVariant<FilterBp24db>
 {
 public:
-    explicit FilterBp24db(float sampleRate);
+    explicit FilterBp24db(float sampleRate) : LadderVariant(sampleRate) {}
 
     static constexpr float kTuningConstant = kTuning;
     static constexpr float kCutoffSlope = 1.0f;  // k = slope * c + offset

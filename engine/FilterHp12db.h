@@ -6,7 +6,7 @@
 class FilterHp12db : public LadderVariant<FilterHp12db>
 {
 public:
-    explicit FilterHp12db(float sampleRate);
+    explicit FilterHp12db(float sampleRate) : LadderVariant(sampleRate) {}
 
     static constexpr float kTuningConstant = kTuning;
     static constexpr float kCutoffSlope = 1.0f;  // k = slope * c + offset

@@ -6,7 +6,7 @@
 class FilterLp06db : public LadderVariant<FilterLp06db>
 {
 public:
-    explicit FilterLp06db(float sampleRate);
+    explicit FilterLp06db(float sampleRate) : LadderVariant(sampleRate) {}
 
     static constexpr float kTuningConstant = kTuning;
     static constexpr float kCutoffSlope = 0.8f;  // k = slope * c + offset

@@ -6,7 +6,7 @@
 class FilterLp12db : public LadderVariant<FilterLp12db>
 {
 public:
-    explicit FilterLp12db(float sampleRate);
+    explicit FilterLp12db(float sampleRate) : LadderVariant(sampleRate) {}
 
     static constexpr float kTuningConstant = kTuning;
     static constexpr float kCutoffSlope = 0.9f;  // k = slope * c + offset

@@ -6,7 +6,7 @@
 class FilterLp18db : public LadderVariant<FilterLp18db>
 {
 public:
-    explicit FilterLp18db(float sampleRate);
+    explicit FilterLp18db(float sampleRate) : LadderVariant(sampleRate) {}
 
     static constexpr float kTuningConstant = kTuning;
     static constexpr float kCutoffSlope = 1.0f;  // k = slope * c + offset

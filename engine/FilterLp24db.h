@@ -6,7 +6,7 @@
 class FilterLp24db : public LadderVariant<FilterLp24db>
 {
 public:
-    explicit FilterLp24db(float sampleRate);
+    explicit FilterLp24db(float sampleRate) : LadderVariant(sampleRate) {}
 
     static constexpr float kTuningConstant = 1.4f;
     static constexpr float kCutoffSlope = 1.4f;  // k = slope * c + offset

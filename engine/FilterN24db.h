@@ -6,7 +6,7 @@
 class FilterN24db : public LadderVariant<FilterN24db>
 {
 public:
-    explicit FilterN24db(float sampleRate);
+    explicit FilterN24db(float sampleRate) : LadderVariant(sampleRate) {}
 
     static constexpr float kTuningConstant = kTuning;
     static constexpr float kCutoffSlope = 1.0f;  // k = slope * c + offset

@@ -9,17 +9,17 @@ constexpr float kDirectOutputScale = 12.0f;
 }  // namespace
 
 FilterSection::FilterSection(float sampleRate)
-    : lowPass24Filter(sampleRate)
-    , lowPass18Filter(sampleRate)
-    , lowPass12Filter(sampleRate)
-    , lowPass6Filter(sampleRate)
-    , highPassFilter(sampleRate)
-    , bandPassFilter(sampleRate)
-    , notchFilter(sampleRate)
-    , stateVariableLowPassFilter(sampleRate, FilterStateVariable12db::lowPass)
-    , stateVariableHighPassFilter(sampleRate, FilterStateVariable12db::highPass)
-    , stateVariableBandPassFilter(sampleRate, FilterStateVariable12db::bandPass)
-    , zeroDelayFilter(sampleRate)
+    : lp24db(sampleRate)
+    , lp18db(sampleRate)
+    , lp12db(sampleRate)
+    , lp06db(sampleRate)
+    , hp12db(sampleRate)
+    , bp24db(sampleRate)
+    , n24db(sampleRate)
+    , svLowPass(sampleRate, FilterStateVariable12db::lowPass)
+    , svHighPass(sampleRate, FilterStateVariable12db::highPass)
+    , svBandPass(sampleRate, FilterStateVariable12db::bandPass)
+    , zdfLadder(sampleRate)
     , envelope(sampleRate)
 {
 }
@@ -43,8 +43,8 @@ float FilterSection::process(float input, float c, float r)
         return decimate();
     }
     float x = input * (1.0f + drive) * kDirectInputScale;
-    if (type == zeroDelayLowPass)
-        zeroDelayFilter.process(&x, c, r);
+    if (type == FilterType::zdfLadder)
+        zdfLadder.process(&x, c, r);
     return compensate(x * kDirectOutputScale);
 }
 
@@ -52,16 +52,16 @@ void FilterSection::filterOversampled(float c, float r)
 {
     switch (type)
     {
-    case lowPass24: lowPass24Filter.processOversampled(oversampled, c, r); break;
-    case lowPass18: lowPass18Filter.processOversampled(oversampled, c, r); break;
-    case lowPass12: lowPass12Filter.processOversampled(oversampled, c, r); break;
-    case lowPass6: lowPass6Filter.processOversampled(oversampled, c, r); break;
-    case highPass12: highPassFilter.processOversampled(oversampled, c, r); break;
-    case bandPass12: bandPassFilter.processOversampled(oversampled, c, r); break;
-    case notch: notchFilter.processOversampled(oversampled, c, r); break;
-    case stateVariableLowPass: stateVariableLowPassFilter.processOversampled(oversampled, c, r); break;
-    case stateVariableHighPass: stateVariableHighPassFilter.processOversampled(oversampled, c, r); break;
-    case stateVariableBandPass: stateVariableBandPassFilter.processOversampled(oversampled, c, r); break;
+    case FilterType::lp24db: lp24db.processOversampled(oversampled, c, r); break;
+    case FilterType::lp18db: lp18db.processOversampled(oversampled, c, r); break;
+    case FilterType::lp12db: lp12db.processOversampled(oversampled, c, r); break;
+    case FilterType::lp06db: lp06db.processOversampled(oversampled, c, r); break;
+    case FilterType::hp12db: hp12db.processOversampled(oversampled, c, r); break;
+    case FilterType::bp24db: bp24db.processOversampled(oversampled, c, r); break;
+    case FilterType::n24db: n24db.processOversampled(oversampled, c, r); break;
+    case FilterType::svLowPass: svLowPass.processOversampled(oversampled, c, r); break;
+    case FilterType::svHighPass: svHighPass.processOversampled(oversampled, c, r); break;
+    case FilterType::svBandPass: svBandPass.processOversampled(oversampled, c, r); break;
     default:  // any other type passes the oversampled signal unchanged
         break;
     }
@@ -71,16 +71,16 @@ void FilterSection::resetForIdle()
 {
     decimatorA.clear();
     decimatorB.clear();
-    lowPass24Filter.resetForIdle();
-    lowPass18Filter.resetForIdle();
-    lowPass12Filter.resetForIdle();
-    lowPass6Filter.resetForIdle();
-    highPassFilter.resetForIdle();
-    bandPassFilter.resetForIdle();
-    notchFilter.resetForIdle();
-    stateVariableLowPassFilter.resetForIdle();
-    stateVariableHighPassFilter.resetForIdle();
-    stateVariableBandPassFilter.resetForIdle();
+    lp24db.resetForIdle();
+    lp18db.resetForIdle();
+    lp12db.resetForIdle();
+    lp06db.resetForIdle();
+    hp12db.resetForIdle();
+    bp24db.resetForIdle();
+    n24db.resetForIdle();
+    svLowPass.resetForIdle();
+    svHighPass.resetForIdle();
+    svBandPass.resetForIdle();
 }
 
 void FilterSection::clearAfterFault()
@@ -88,15 +88,15 @@ void FilterSection::clearAfterFault()
     upsampler.previousInput = 0.0f;
     decimatorA.clear();
     decimatorB.clear();
-    lowPass24Filter.clear();
-    lowPass18Filter.clear();
-    lowPass12Filter.clear();
-    lowPass6Filter.clear();
-    highPassFilter.clear();
-    bandPassFilter.clear();
-    notchFilter.clear();
-    stateVariableLowPassFilter.clear();
-    stateVariableHighPassFilter.clear();
-    stateVariableBandPassFilter.clear();
-    zeroDelayFilter.clear();
+    lp24db.clear();
+    lp18db.clear();
+    lp12db.clear();
+    lp06db.clear();
+    hp12db.clear();
+    bp24db.clear();
+    n24db.clear();
+    svLowPass.clear();
+    svHighPass.clear();
+    svBandPass.clear();
+    zdfLadder.clear();
 }

@@ -32,26 +32,29 @@ struct CutoffInputs
     float modulation = 0.0f;      // LFO 1, LFO 2, user and free envelope filter contributions together
 };
 
+// Filter types as the menu numbers them, named after their filters.
+struct FilterType
+{
+    enum : int
+    {
+        lp24db = 1,
+        lp18db = 2,
+        lp12db = 3,
+        lp06db = 4,
+        hp12db = 5,
+        bp24db = 6,
+        n24db = 7,
+        svLowPass = 8,
+        svHighPass = 9,
+        svBandPass = 10,
+        zdfLadder = 11,
+        none = 12
+    };
+};
+
 class FilterSection
 {
 public:
-    // Types as the menu numbers them.
-    enum Type
-    {
-        lowPass24 = 1,
-        lowPass18 = 2,
-        lowPass12 = 3,
-        lowPass6 = 4,
-        highPass12 = 5,
-        bandPass12 = 6,
-        notch = 7,
-        stateVariableLowPass = 8,
-        stateVariableHighPass = 9,
-        stateVariableBandPass = 10,
-        zeroDelayLowPass = 11,
-        none = 12
-    };
-
     explicit FilterSection(float sampleRate);
 
     // Ticks the filter envelope with the voice's gate and returns its level for the cutoff sum
@@ -72,7 +75,10 @@ public:
 
     // The steps of process for the types that run oversampled, so that the lockstep bank can run
     // the filters of several sections side by side between the upsampling and the decimation.
-    static bool runsOversampled(int filterType) { return filterType != zeroDelayLowPass && filterType != none; }
+    static bool runsOversampled(int filterType)
+    {
+        return filterType != FilterType::zdfLadder && filterType != FilterType::none;
+    }
     // The section's own cutoff is always 0..1; a caller's NaN opens the filter.
     static float usableCutoff(float c)
     {
@@ -102,17 +108,17 @@ public:
     float oversampled[4] = {};
     HalfBandDecimator decimatorA;
     HalfBandDecimator decimatorB;
-    FilterLp24db lowPass24Filter;
-    FilterLp18db lowPass18Filter;
-    FilterLp12db lowPass12Filter;
-    FilterLp06db lowPass6Filter;
-    FilterHp12db highPassFilter;
-    FilterBp24db bandPassFilter;
-    FilterN24db notchFilter;
-    FilterStateVariable12db stateVariableLowPassFilter;
-    FilterStateVariable12db stateVariableHighPassFilter;
-    FilterStateVariable12db stateVariableBandPassFilter;
-    FilterZdfLadder zeroDelayFilter;
+    FilterLp24db lp24db;
+    FilterLp18db lp18db;
+    FilterLp12db lp12db;
+    FilterLp06db lp06db;
+    FilterHp12db hp12db;
+    FilterBp24db bp24db;
+    FilterN24db n24db;
+    FilterStateVariable12db svLowPass;
+    FilterStateVariable12db svHighPass;
+    FilterStateVariable12db svBandPass;
+    FilterZdfLadder zdfLadder;
     Adsr envelope;
 
 private:

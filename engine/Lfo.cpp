@@ -75,11 +75,11 @@ float Lfo::tick(int waveform)
 
     switch (waveform)
     {
-    case sine: rawValue = sineTable[i] * (1.0f - f) + sineTable[i + 1] * f; break;
-    case triangle: rawValue = triangleTable[i] * (1.0f - f) + triangleTable[i + 1] * f; break;
-    case saw: rawValue = sawTable[i] * (1.0f - f) + sawTable[i + 1] * f; break;
-    case square: rawValue = squareTable[i] * (1.0f - f) + squareTable[i + 1] * f; break;
-    case sampleAndHold:
+    case LfoWaveform::sine: rawValue = sineTable[i] * (1.0f - f) + sineTable[i + 1] * f; break;
+    case LfoWaveform::triangle: rawValue = triangleTable[i] * (1.0f - f) + triangleTable[i + 1] * f; break;
+    case LfoWaveform::saw: rawValue = sawTable[i] * (1.0f - f) + sawTable[i + 1] * f; break;
+    case LfoWaveform::square: rawValue = squareTable[i] * (1.0f - f) + squareTable[i + 1] * f; break;
+    case LfoWaveform::sampleAndHold:
         if (wrapped)
             heldValue = randomBipolar();
         rawValue = heldValue;

@@ -5,13 +5,10 @@
 
 class RandomSource;
 
-class Lfo
+// LFO waveforms as the menu numbers them.
+struct LfoWaveform
 {
-public:
-    static constexpr int kTableSize = 257;        // 256 steps plus a guard entry for interpolation
-    static constexpr float kCycleSteps = 255.0f;  // the phase wraps after 255 steps, not 256
-
-    enum Waveform
+    enum : int
     {
         sine = 0,
         triangle = 1,
@@ -20,6 +17,13 @@ public:
         sampleAndHold = 4,
         noise = 5  // also any other value
     };
+};
+
+class Lfo
+{
+public:
+    static constexpr int kTableSize = 257;        // 256 steps plus a guard entry for interpolation
+    static constexpr float kCycleSteps = 255.0f;  // the phase wraps after 255 steps, not 256
 
     // The sample-and-hold values come from `random`, which must outlive the LFO.
     Lfo(float sampleRate, RandomSource& random);

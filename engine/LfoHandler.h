@@ -7,10 +7,8 @@ class LfoHandler
 {
 public:
     LfoHandler(float sampleRate, RandomSource& random);
-    virtual ~LfoHandler() = default;
-
     // Advances the LFO by one sample; stores and returns its value (-1..1).
-    virtual float process();
+    float process();
 
     // Free-running rate of a normalised rate value: (e^(v * 3 * ln 20 + 0.2) - 1) / 19 Hz,
     // about 0.0117 Hz at 0 and 514 Hz at 1.
@@ -35,7 +33,7 @@ public:
     void rephaseToHost(double ppqPosition, double bpm);
 
     Lfo lfo;
-    int waveform = Lfo::sine;  // 0 sine, 1 triangle, 2 saw, 3 square, 4 sample and hold, other noise
+    int waveform = LfoWaveform::sine;  // 0 sine, 1 triangle, 2 saw, 3 square, 4 sample and hold, other noise
     bool keyTrigger = false;
     float baseRate = 1.0f;    // Hz, before modulation
     float startPhase = 0.0f;  // 0..1
@@ -44,17 +42,4 @@ public:
     float absoluteAmount = 0.0f;
     bool sync = false;
     int destination = 2;
-};
-
-// The engine's LFO 1 and LFO 2: distinct types so that each voice's references say which is which.
-class LfoHandler1 : public LfoHandler
-{
-public:
-    using LfoHandler::LfoHandler;
-};
-
-class LfoHandler2 : public LfoHandler
-{
-public:
-    using LfoHandler::LfoHandler;
 };

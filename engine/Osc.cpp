@@ -53,17 +53,17 @@ float Osc::process(float pitch)
     float output = 0.0f;
     switch (waveform)
     {
-    case waveformSaw: output = saw->process(frequency, fmAmount, fmFrequency, sync); break;
-    case waveformPulse:
+    case OscWaveform::saw: output = saw->process(frequency, fmAmount, fmFrequency, sync); break;
+    case OscWaveform::pulse:
         output = pulse->process(frequency, fmAmount, fmFrequency, usablePulseWidth(pulseWidth), sync);
         break;
-    case waveformTriangle: output = triangle->process(frequency, fmAmount, fmFrequency, sync); break;
-    case waveformSine: output = sine->process(frequency, fmAmount, fmFrequency); break;
-    case waveformNoise: output = noise->process(); break;
+    case OscWaveform::triangle: output = triangle->process(frequency, fmAmount, fmFrequency, sync); break;
+    case OscWaveform::sine: output = sine->process(frequency, fmAmount, fmFrequency); break;
+    case OscWaveform::noise: output = noise->process(); break;
     default: return 0.0f;
     }
     // A pulse generator that is not running must not repeat its last wrap to the oscillators it syncs.
-    if (waveform != waveformPulse)
+    if (waveform != OscWaveform::pulse)
         pulse->wrapped = false;
     return output * gain;
 }

@@ -9,15 +9,22 @@
 
 #include <memory>
 
+// Oscillator waveforms (oscillator 2's menu order, counted from 0).
+struct OscWaveform
+{
+    enum : int
+    {
+        saw = 0,
+        pulse = 1,
+        triangle = 2,
+        sine = 3,
+        noise = 4
+    };
+};
+
 class Osc
 {
 public:
-    static constexpr int waveformSaw = 0;
-    static constexpr int waveformPulse = 1;
-    static constexpr int waveformTriangle = 2;
-    static constexpr int waveformSine = 3;
-    static constexpr int waveformNoise = 4;
-
     static constexpr float minFrequency = 1.0f;      // Hz
     static constexpr float maxFrequency = 14000.0f;  // Hz
 
@@ -50,7 +57,7 @@ public:
     float fmAmount = 0.0f;     // depth; 0 or less turns FM off
     float fmFrequency = 0.0f;  // Hz, of the internal modulating sine
     float startPhase = 0.0f;   // cycles; write it through setStartPhase
-    int waveform = waveformSaw;
+    int waveform = OscWaveform::saw;
 
     float lastPitch = -1.0f;   // semitones; -1 so that the first call computes the frequency
     float frequency = 440.0f;  // Hz, from the last pitch, within minFrequency..maxFrequency

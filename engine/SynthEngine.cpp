@@ -26,8 +26,8 @@ void SynthEngine::initialize(float rate)
     // A rebuilt engine draws the same sequence as a fresh one.
     random = RandomSource();
     envelope = std::make_unique<EnvelopeEditor>(sampleRate);
-    lfo1 = std::make_unique<LfoHandler1>(sampleRate, random);
-    lfo2 = std::make_unique<LfoHandler2>(sampleRate, random);
+    lfo1 = std::make_unique<LfoHandler>(sampleRate, random);
+    lfo2 = std::make_unique<LfoHandler>(sampleRate, random);
     pitchWheel = {};
     velocity = {};
     userEnvelope = {};

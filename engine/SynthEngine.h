@@ -65,8 +65,8 @@ public:
     // Every random draw of this engine: seeds, sample and hold, per-note detune.
     RandomSource random;
 
-    std::unique_ptr<LfoHandler1> lfo1;
-    std::unique_ptr<LfoHandler2> lfo2;
+    std::unique_ptr<LfoHandler> lfo1;
+    std::unique_ptr<LfoHandler> lfo2;
     PitchWheelSettings pitchWheel;
     VelocitySettings velocity;
     std::unique_ptr<EnvelopeEditor> envelope;

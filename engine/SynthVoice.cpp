@@ -11,7 +11,7 @@
 void SynthVoice::initialize(float sampleRate)
 {
     subOsc = std::make_unique<Osc>(sampleRate, nullptr);
-    subOsc->waveform = Osc::waveformPulse;
+    subOsc->waveform = OscWaveform::pulse;
     osc1 = std::make_unique<Osc>(sampleRate, subOsc.get());
     osc2 = std::make_unique<Osc>(sampleRate, subOsc.get());
     amplitudeEnvelope = std::make_unique<Adsr>(sampleRate);
@@ -68,7 +68,7 @@ void SynthVoice::advanceUserEnvelope()
     sample.amount = userEnvelope.settings->amount;
 }
 
-void SynthVoice::setNoteOn(int noteNumber, bool, float noteVelocity)
+void SynthVoice::setNoteOn(int noteNumber, float noteVelocity)
 {
     const auto startEnvelopesAndLfos = [this, noteVelocity]
     {
@@ -80,7 +80,7 @@ void SynthVoice::setNoteOn(int noteNumber, bool, float noteVelocity)
         startUserEnvelope();
     };
 
-    if (portamentoMode == portamentoOff)
+    if (portamentoMode == PortamentoMode::off)
     {
         amplitudeEnvelope->restart();
         filter->envelope.reset();
@@ -90,12 +90,12 @@ void SynthVoice::setNoteOn(int noteNumber, bool, float noteVelocity)
         velocity = noteVelocity;
         startUserEnvelope();
     }
-    else if (portamentoMode == portamentoAuto && !gate)
+    else if (portamentoMode == PortamentoMode::automatic && !gate)
     {
         currentPitch = (float)noteNumber;
         startEnvelopesAndLfos();
     }
-    else if (portamentoMode == portamentoOn && !gate)
+    else if (portamentoMode == PortamentoMode::on && !gate)
     {
         // The pitch glides from wherever the last note left it.
         startEnvelopesAndLfos();

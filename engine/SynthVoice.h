@@ -14,22 +14,28 @@
 #include <cstdint>
 #include <memory>
 
+// Portamento modes as the menu numbers them.
+struct PortamentoMode
+{
+    enum : int
+    {
+        off = 1,
+        automatic = 2,
+        on = 3
+    };
+};
+
 class SynthVoice
 {
 public:
-    // Portamento modes as the menu numbers them.
-    static constexpr int portamentoOff = 1;
-    static constexpr int portamentoAuto = 2;
-    static constexpr int portamentoOn = 3;
-
     // After falling silent a voice keeps its filter settling this long, then costs nothing.
     static constexpr int kIdleTailSamples = 2000;
 
     // The engine sets the shared references before calling this.
     void initialize(float sampleRate);
 
-    // Starts or re-targets a note; velocity 0..1. The flag is kept for callers and has no effect.
-    void setNoteOn(int noteNumber, bool unusedFlag, float noteVelocity);
+    // Starts or re-targets a note; velocity 0..1.
+    void setNoteOn(int noteNumber, float noteVelocity);
 
     // Renders one sample, adds it to both accumulators; false when the voice is silent.
     bool process(float* left, float* right, float smoothedCutoff);

@@ -7,7 +7,7 @@ void VoiceManager::noteOn(int note, float velocity)
     if (numberOfVoices <= 1)
     {
         pushHeldNote(note);
-        voices[0].setNoteOn(note, true, velocity);
+        voices[0].setNoteOn(note, velocity);
         return;
     }
     noteOnPolyphonic(note, velocity);
@@ -24,7 +24,7 @@ void VoiceManager::noteOnPolyphonic(int note, float velocity)
         auto& voice = voices[(size_t)voiceOrder[i]];
         if (voice.note == note)
         {
-            voice.setNoteOn(note, true, velocity);
+            voice.setNoteOn(note, velocity);
             return;
         }
     }
@@ -40,7 +40,7 @@ void VoiceManager::noteOnPolyphonic(int note, float velocity)
     if (chosen >= 0)
     {
         putFirstInVoiceOrder(chosen);
-        voices[(size_t)chosen].setNoteOn(note, true, velocity);
+        voices[(size_t)chosen].setNoteOn(note, velocity);
         return;
     }
 
@@ -49,7 +49,7 @@ void VoiceManager::noteOnPolyphonic(int note, float velocity)
     const int stolen = voiceOrder.isEmpty() ? 0 : voiceOrder.back();
     if (voiceOrder.isEmpty())
         voiceOrder.pushFront(stolen);
-    voices[(size_t)stolen].setNoteOn(note, true, velocity);
+    voices[(size_t)stolen].setNoteOn(note, velocity);
 }
 
 void VoiceManager::putFirstInVoiceOrder(int voice)
@@ -99,7 +99,7 @@ void VoiceManager::noteOff(int note)
         if (heldNotes.isEmpty())
             voice.gate = false;
         else if (voice.note != heldNotes.front())
-            voice.setNoteOn(heldNotes.front(), true, 0.0f);
+            voice.setNoteOn(heldNotes.front(), 0.0f);
         return;
     }
 

@@ -83,7 +83,7 @@ void PluginProcessor::applyParameter(int index, float v)
     case P::osc2finetune: voices([v](SynthVoice& s) { s.osc2Fine = bipolar(v); }); break;
     case P::osc1waveform:
     {
-        const int waveform = k == 2 ? Osc::waveformPulse : (k == 3 ? Osc::waveformNoise : Osc::waveformSaw);
+        const int waveform = k == 2 ? OscWaveform::pulse : (k == 3 ? OscWaveform::noise : OscWaveform::saw);
         voices([waveform](SynthVoice& s) { s.osc1->waveform = waveform; });
         break;
     }

@@ -30,7 +30,7 @@ void BM_AdsrTick(benchmark::State& state)
 void BM_LfoHandlerProcess(benchmark::State& state)
 {
     RandomSource random;
-    LfoHandler1 lfo(44100.0f, random);
+    LfoHandler lfo(44100.0f, random);
     lfo.waveform = static_cast<int>(state.range(0));
     lfo.setBaseRate(7.0f);
     LfoHandler* handler = &lfo;  // through the virtual call, as the engine makes it
@@ -43,8 +43,8 @@ void BM_LfoHandlerProcess(benchmark::State& state)
 void BM_AdvanceLfos(benchmark::State& state)
 {
     RandomSource random;
-    LfoHandler1 lfo1(44100.0f, random);
-    LfoHandler2 lfo2(44100.0f, random);
+    LfoHandler lfo1(44100.0f, random);
+    LfoHandler lfo2(44100.0f, random);
     lfo1.setBaseRate(3.0f);
     lfo2.setBaseRate(0.5f);
     lfo1.destination = Lfo1Destination::lfo2Rate;

@@ -134,11 +134,11 @@ int main()
     };
     const Waveform waveforms[] = {
         {"naive saw", -1, 0.0f},
-        {"saw", Osc::waveformSaw, 0.5f},
-        {"pulse 0.5", Osc::waveformPulse, 0.5f},
-        {"pulse 0.1", Osc::waveformPulse, 0.1f},
-        {"triangle", Osc::waveformTriangle, 0.5f},
-        {"sine", Osc::waveformSine, 0.5f},  // nothing to alias: the floor of the float phase and the analysis
+        {"saw", OscWaveform::saw, 0.5f},
+        {"pulse 0.5", OscWaveform::pulse, 0.5f},
+        {"pulse 0.1", OscWaveform::pulse, 0.1f},
+        {"triangle", OscWaveform::triangle, 0.5f},
+        {"sine", OscWaveform::sine, 0.5f},  // nothing to alias: the floor of the float phase and the analysis
     };
     const float notes[] = {84.0f, 96.0f, 103.0f};
 

@@ -14,17 +14,17 @@ void oscSample(benchmark::State& state)
     const float pitch = static_cast<float>(state.range(1));
     for (auto _ : state)
         benchmark::DoNotOptimize(osc.process(pitch));
-    state.SetLabel(osc.waveform == Osc::waveformSaw        ? "saw"
-                   : osc.waveform == Osc::waveformPulse    ? "pulse"
-                   : osc.waveform == Osc::waveformTriangle ? "triangle"
-                   : osc.waveform == Osc::waveformSine     ? "sine"
+    state.SetLabel(osc.waveform == OscWaveform::saw        ? "saw"
+                   : osc.waveform == OscWaveform::pulse    ? "pulse"
+                   : osc.waveform == OscWaveform::triangle ? "triangle"
+                   : osc.waveform == OscWaveform::sine     ? "sine"
                                                            : "noise");
 }
 }  // namespace
 
 BENCHMARK(oscSample)
     ->ArgNames({"waveform", "pitch"})
-    ->ArgsProduct({{Osc::waveformSaw, Osc::waveformPulse, Osc::waveformTriangle, Osc::waveformSine, Osc::waveformNoise},
+    ->ArgsProduct({{OscWaveform::saw, OscWaveform::pulse, OscWaveform::triangle, OscWaveform::sine, OscWaveform::noise},
                    {60, 96}});
 
 BENCHMARK_MAIN();

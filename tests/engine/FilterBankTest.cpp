@@ -85,7 +85,7 @@ void expectSameOutputs(int count, const std::vector<int>& types, unsigned seed)
 
 TEST(FilterBankTest, EveryLaneMatchesItsSectionForEveryType)
 {
-    for (int type = 1; type <= 12; ++type)
+    for (int type = FilterType::lp24db; type <= FilterType::none; ++type)
     {
         SCOPED_TRACE(type);
         for (const int count : {1, 4, 5, 6, 8})
@@ -97,5 +97,11 @@ TEST(FilterBankTest, EveryLaneMatchesItsSectionForEveryType)
 }
 
 // A bank whose sections disagree on the type still gives each section its own filter.
-TEST(FilterBankTest, MixedTypesMatchTheirSections) { expectSameOutputs(6, {1, 3, 8, 11, 12, 7}, 7); }
+TEST(FilterBankTest, MixedTypesMatchTheirSections)
+{
+    expectSameOutputs(6,
+                      {FilterType::lp24db, FilterType::lp12db, FilterType::svLowPass, FilterType::zdfLadder,
+                       FilterType::none, FilterType::n24db},
+                      7);
+}
 }  // namespace

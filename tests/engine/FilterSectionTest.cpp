@@ -62,30 +62,31 @@ TEST_P(FilterResponseTest, GainAtProbeFrequencies)
 // interpolation of the upsampler costs about 2 dB at 12 kHz.
 INSTANTIATE_TEST_SUITE_P(
     Types, FilterResponseTest,
-    ::testing::Values(ResponseCase{1, 0.1f, {{100, 0.98, 1.0}, {3070, 0.22, 0.28}, {12000, 0.0, 0.005}}},
-                      ResponseCase{2, 0.1f, {{100, 0.98, 1.02}, {2185, 0.32, 0.39}, {12000, 0.0, 0.01}}},
-                      ResponseCase{3, 0.1f, {{100, 0.98, 1.02}, {2185, 0.46, 0.54}, {12000, 0.0, 0.04}}},
-                      ResponseCase{4, 0.1f, {{100, 0.98, 1.02}, {2185, 0.67, 0.74}, {12000, 0.0, 0.2}}},
-                      // High-pass: two poles, (1 / sqrt 2)^2 at the corner.
-                      ResponseCase{5, 0.1f, {{100, 0.0, 0.003}, {2185, 0.45, 0.55}, {8000, 0.7, 1.0}}},
-                      // Band-pass: input gain 4 times 2 * L^2 * (1 - L)^2, which peaks at 2 at the corner.
-                      ResponseCase{6, 0.1f, {{100, 0.0, 0.02}, {2185, 1.8, 2.2}, {12000, 0.0, 0.25}}},
-                      // Notch: passes DC and treble, dips to about 0.48 at 1.9 times the corner.
-                      ResponseCase{7, 0.1f, {{100, 0.98, 1.02}, {4220, 0.43, 0.53}}},
-                      // State-variable: two critically damped stages, four poles at the corner: 1/4 there.
-                      ResponseCase{8, 0.1f, {{100, 0.98, 1.02}, {2206, 0.22, 0.28}, {12000, 0.0, 0.005}}},
-                      ResponseCase{9, 0.1f, {{100, 0.0, 0.001}, {2206, 0.22, 0.28}, {8000, 0.8, 1.0}}},
-                      ResponseCase{10, 0.1f, {{100, 0.0, 0.01}, {2206, 0.22, 0.28}, {12000, 0.0, 0.05}}},
-                      // Zero-delay ladder: 0.25 * 0.5 * 12 = 1.5 in the pass band above cutoff 0.25; its corner
-                      // is c * 22,050 Hz exactly (pre-warped), 1.5 / 4 there.
-                      ResponseCase{11, 0.3f, {{100, 1.49, 1.51}, {6615, 0.34, 0.41}, {16000, 0.0, 0.05}}},
-                      // No filter: the direct path leaves with gain 3 at every frequency.
-                      ResponseCase{12, 0.1f, {{100, 2.999, 3.001}, {12000, 2.999, 3.001}}}));
+    ::testing::Values(
+        ResponseCase{FilterType::lp24db, 0.1f, {{100, 0.98, 1.0}, {3070, 0.22, 0.28}, {12000, 0.0, 0.005}}},
+        ResponseCase{FilterType::lp18db, 0.1f, {{100, 0.98, 1.02}, {2185, 0.32, 0.39}, {12000, 0.0, 0.01}}},
+        ResponseCase{FilterType::lp12db, 0.1f, {{100, 0.98, 1.02}, {2185, 0.46, 0.54}, {12000, 0.0, 0.04}}},
+        ResponseCase{FilterType::lp06db, 0.1f, {{100, 0.98, 1.02}, {2185, 0.67, 0.74}, {12000, 0.0, 0.2}}},
+        // High-pass: two poles, (1 / sqrt 2)^2 at the corner.
+        ResponseCase{FilterType::hp12db, 0.1f, {{100, 0.0, 0.003}, {2185, 0.45, 0.55}, {8000, 0.7, 1.0}}},
+        // Band-pass: input gain 4 times 2 * L^2 * (1 - L)^2, which peaks at 2 at the corner.
+        ResponseCase{FilterType::bp24db, 0.1f, {{100, 0.0, 0.02}, {2185, 1.8, 2.2}, {12000, 0.0, 0.25}}},
+        // Notch: passes DC and treble, dips to about 0.48 at 1.9 times the corner.
+        ResponseCase{FilterType::n24db, 0.1f, {{100, 0.98, 1.02}, {4220, 0.43, 0.53}}},
+        // State-variable: two critically damped stages, four poles at the corner: 1/4 there.
+        ResponseCase{FilterType::svLowPass, 0.1f, {{100, 0.98, 1.02}, {2206, 0.22, 0.28}, {12000, 0.0, 0.005}}},
+        ResponseCase{FilterType::svHighPass, 0.1f, {{100, 0.0, 0.001}, {2206, 0.22, 0.28}, {8000, 0.8, 1.0}}},
+        ResponseCase{FilterType::svBandPass, 0.1f, {{100, 0.0, 0.01}, {2206, 0.22, 0.28}, {12000, 0.0, 0.05}}},
+        // Zero-delay ladder: 0.25 * 0.5 * 12 = 1.5 in the pass band above cutoff 0.25; its corner
+        // is c * 22,050 Hz exactly (pre-warped), 1.5 / 4 there.
+        ResponseCase{FilterType::zdfLadder, 0.3f, {{100, 1.49, 1.51}, {6615, 0.34, 0.41}, {16000, 0.0, 0.05}}},
+        // No filter: the direct path leaves with gain 3 at every frequency.
+        ResponseCase{FilterType::none, 0.1f, {{100, 2.999, 3.001}, {12000, 2.999, 3.001}}}));
 
 // Below 0.25 the zero-delay ladder adds feedback, which lowers its pass-band level.
 TEST(FilterSectionTest, ZeroDelayLadderLosesLevelAtLowCutoff)
 {
-    EXPECT_NEAR(sectionGain(11, 0.1f, 0.0f, 50.0), 1.5 / (1.0 + 0.36), 0.01);
+    EXPECT_NEAR(sectionGain(FilterType::zdfLadder, 0.1f, 0.0f, 50.0), 1.5 / (1.0 + 0.36), 0.01);
 }
 
 // The cutoff means the same frequency at any sample rate from 44.1 kHz up.
@@ -94,23 +95,26 @@ TEST(FilterSectionTest, CornerFrequencyDoesNotDependOnTheSampleRate)
     for (const float rate : {48000.0f, 96000.0f})
     {
         SCOPED_TRACE(rate);
-        EXPECT_NEAR(sectionGain(1, 0.1f, 0.0f, 3070.0, rate), sectionGain(1, 0.1f, 0.0f, 3070.0), 0.01);
-        EXPECT_NEAR(sectionGain(8, 0.1f, 0.0f, 2206.0, rate), sectionGain(8, 0.1f, 0.0f, 2206.0), 0.01);
-        EXPECT_NEAR(sectionGain(11, 0.3f, 0.0f, 6615.0, rate), sectionGain(11, 0.3f, 0.0f, 6615.0), 0.01);
+        EXPECT_NEAR(sectionGain(FilterType::lp24db, 0.1f, 0.0f, 3070.0, rate),
+                    sectionGain(FilterType::lp24db, 0.1f, 0.0f, 3070.0), 0.01);
+        EXPECT_NEAR(sectionGain(FilterType::svLowPass, 0.1f, 0.0f, 2206.0, rate),
+                    sectionGain(FilterType::svLowPass, 0.1f, 0.0f, 2206.0), 0.01);
+        EXPECT_NEAR(sectionGain(FilterType::zdfLadder, 0.3f, 0.0f, 6615.0, rate),
+                    sectionGain(FilterType::zdfLadder, 0.3f, 0.0f, 6615.0), 0.01);
     }
 }
 
 // At cutoff 1 and no resonance the 24 dB ladder passes small low-frequency signals almost unchanged.
 TEST(FilterSectionTest, WideOpenLowPassIsNearlyTransparent)
 {
-    EXPECT_NEAR(sectionGain(1, 1.0f, 0.0f, 200.0), 1.0, 0.01);
+    EXPECT_NEAR(sectionGain(FilterType::lp24db, 1.0f, 0.0f, 200.0), 1.0, 0.01);
 }
 
 // Small signals: drive raises the input by 1 + drive and lowers the output by 1 + drive / 2, so
 // the level grows by less than 2 at any drive. Loud signals: more drive, more saturation.
 TEST(FilterSectionTest, DriveSaturatesMoreAtRoughlyConstantLevel)
 {
-    for (const int type : {1, 8, 11, 12})
+    for (const int type : {FilterType::lp24db, FilterType::svLowPass, FilterType::zdfLadder, FilterType::none})
     {
         SCOPED_TRACE(type);
         const float c = type == 11 ? 0.5f : 1.0f;
@@ -124,12 +128,12 @@ TEST(FilterSectionTest, DriveSaturatesMoreAtRoughlyConstantLevel)
     for (const float drive : {0.0f, 2.0f, 10.0f})
     {
         FilterSection section(kSampleRate);
-        section.type = 1;
+        section.type = FilterType::lp24db;
         section.drive = drive;
         const double fundamental =
             measure::sineGain([&](float x) { return section.process(x, 1.0f, 0.0f); }, 200.0, kSampleRate, 0.5f);
         FilterSection again(kSampleRate);
-        again.type = 1;
+        again.type = FilterType::lp24db;
         again.drive = drive;
         // Third harmonic: measure the output of a 200 Hz input at 600 Hz.
         double sinSum = 0.0;
@@ -156,7 +160,7 @@ TEST(FilterSectionTest, DriveSaturatesMoreAtRoughlyConstantLevel)
 // whatever the cutoff and drive; the ladder low-pass keeps ringing.
 TEST(FilterSectionTest, FullResonanceStaysBounded)
 {
-    for (int type = 1; type <= 12; ++type)
+    for (int type = FilterType::lp24db; type <= FilterType::none; ++type)
         for (const float c : {0.0f, 0.05f, 0.2f, 0.5f, 0.8f, 1.0f})
             for (const float drive : {0.0f, 10.0f})
             {
@@ -176,7 +180,7 @@ TEST(FilterSectionTest, FullResonanceStaysBounded)
             }
 
     FilterSection section(kSampleRate);
-    section.type = 1;
+    section.type = FilterType::lp24db;
     double energy = 0.0;
     for (int i = 0; i < 44100; ++i)
     {
@@ -246,9 +250,11 @@ TEST(FilterSectionTest, EnvelopeUsesTheInstantAttackRule)
 // The zero-delay ladder (type 11) keeps its state through the reset and is left out.
 TEST(FilterSectionTest, IdleResetSettlesWithinTheTail)
 {
-    for (const int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12})
+    for (int type = FilterType::lp24db; type <= FilterType::none; ++type)
         for (const float smoothedCutoff : {0.0f, 0.5f, 1.0f})
         {
+            if (type == FilterType::zdfLadder)
+                continue;
             SCOPED_TRACE(testing::Message() << "type " << type << " cutoff " << smoothedCutoff);
             FilterSection section(kSampleRate);
             section.type = type;
@@ -284,7 +290,7 @@ TEST(FilterSectionTest, ExtremeAndRandomInputStaysFiniteAndRecovers)
     std::uniform_int_distribution<int> pick(0, 9);
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
 
-    for (int type = 1; type <= 12; ++type)
+    for (int type = FilterType::lp24db; type <= FilterType::none; ++type)
     {
         SCOPED_TRACE(type);
         FilterSection section(kSampleRate);

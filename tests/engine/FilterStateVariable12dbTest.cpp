@@ -14,7 +14,8 @@ constexpr float kSampleRate = 44100.0f;
 // The band states saturate at +-10, so even a huge input leaves every mode bounded.
 TEST(FilterStateVariable12dbTest, HugeInputStaysBounded)
 {
-    for (const int mode : {0, 1, 2})
+    for (const int mode :
+         {FilterStateVariable12db::lowPass, FilterStateVariable12db::highPass, FilterStateVariable12db::bandPass})
     {
         FilterStateVariable12db filter(kSampleRate, mode);
         float peak = 0.0f;
@@ -59,7 +60,8 @@ TEST(FilterStateVariable12dbTest, RecoversFromNonFiniteSettingsAndInput)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    for (const int mode : {0, 1, 2})
+    for (const int mode :
+         {FilterStateVariable12db::lowPass, FilterStateVariable12db::highPass, FilterStateVariable12db::bandPass})
     {
         FilterStateVariable12db filter(kSampleRate, mode);
         for (int i = 0; i < 100; ++i)

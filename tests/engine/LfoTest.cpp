@@ -51,11 +51,11 @@ TEST_P(LfoShapeTest, FollowsItsShapeOverOneCycle)
 
 const double kHalfRoot2 = std::sqrt(0.5);
 INSTANTIATE_TEST_SUITE_P(Waveforms, LfoShapeTest,
-                         ::testing::Values(ShapeCase{Lfo::sine,
+                         ::testing::Values(ShapeCase{LfoWaveform::sine,
                                                      {kHalfRoot2, 1.0, kHalfRoot2, -kHalfRoot2, -1.0, -kHalfRoot2}},
-                                           ShapeCase{Lfo::triangle, {0.5, 1.0, 0.5, -0.5, -1.0, -0.5}},
-                                           ShapeCase{Lfo::saw, {-0.75, -0.5, -0.25, 0.25, 0.5, 0.75}},
-                                           ShapeCase{Lfo::square, {1.0, 1.0, 1.0, -1.0, -1.0, -1.0}}));
+                                           ShapeCase{LfoWaveform::triangle, {0.5, 1.0, 0.5, -0.5, -1.0, -0.5}},
+                                           ShapeCase{LfoWaveform::saw, {-0.75, -0.5, -0.25, 0.25, 0.5, 0.75}},
+                                           ShapeCase{LfoWaveform::square, {1.0, 1.0, 1.0, -1.0, -1.0, -1.0}}));
 
 // The cycle is 255 table steps of 256 per second at rate 1, so the frequency is rate * 256 / 255.
 TEST(LfoTest, FrequencyIsRateTimes256Over255)
@@ -63,7 +63,7 @@ TEST(LfoTest, FrequencyIsRateTimes256Over255)
     RandomSource random;
     Lfo lfo(kSampleRate, random);
     lfo.setRate(3.0f);
-    const std::vector<float> out = run(lfo, Lfo::sine, 10 * 44100);
+    const std::vector<float> out = run(lfo, LfoWaveform::sine, 10 * 44100);
     std::vector<double> crossings;
     for (size_t i = 1; i < out.size(); ++i)
         if (out[i - 1] < 0.0f && out[i] >= 0.0f)
@@ -86,7 +86,7 @@ TEST(LfoTest, SampleAndHoldChangesOnlyWhenThePhaseWrapsAndGlidesThere)
     for (int i = 0; i < 44100; ++i)
     {
         const float before = lfo.smoothedValue;
-        const float out = lfo.tick(Lfo::sampleAndHold);
+        const float out = lfo.tick(LfoWaveform::sampleAndHold);
         wraps += lfo.wrapped ? 1 : 0;
         if (lfo.rawValue != lastRaw)
         {
@@ -114,7 +114,7 @@ TEST(LfoTest, SampleAndHoldChangesOnlyWhenThePhaseWrapsAndGlidesThere)
         l.setRate(50.0f);
         std::vector<float> values;
         for (int i = 0; i < 10000; ++i)
-            values.push_back(l.tick(Lfo::sampleAndHold));
+            values.push_back(l.tick(LfoWaveform::sampleAndHold));
         return values;
     };
     EXPECT_EQ(sequence(), sequence());
@@ -124,7 +124,7 @@ TEST(LfoTest, NoiseIsSmoothedZeroMeanAndInRange)
 {
     RandomSource random;
     Lfo lfo(kSampleRate, random);
-    for (const int waveform : {static_cast<int>(Lfo::noise), 9, -3})
+    for (const int waveform : {static_cast<int>(LfoWaveform::noise), 9, -3})
     {
         double sum = 0.0;
         double sumSquares = 0.0;
@@ -151,7 +151,7 @@ TEST(LfoTest, SmoothingGlidesOverAJump)
     Lfo lfo(kSampleRate, random);
     lfo.increment = 0.0f;
     lfo.heldValue = 1.0f;
-    const std::vector<float> out = run(lfo, Lfo::sampleAndHold, 200);
+    const std::vector<float> out = run(lfo, LfoWaveform::sampleAndHold, 200);
     EXPECT_NEAR(out[0], 0.05f, 1e-6f);
     EXPECT_LT(out[12], 0.5f);
     EXPECT_GT(out[13], 0.5f);
@@ -167,7 +167,7 @@ TEST(LfoTest, StandsStillAtRateZeroAndForNegativeOrNaNRates)
         Lfo lfo(kSampleRate, random);
         lfo.phase = 40.0f;
         lfo.setRate(rate);
-        run(lfo, Lfo::sine, 1000);
+        run(lfo, LfoWaveform::sine, 1000);
         EXPECT_EQ(lfo.phase, 40.0f);
         EXPECT_NEAR(lfo.smoothedValue, std::sin(2.0 * kPi * 40.0 / 256.0), 1e-4);
     }

@@ -171,14 +171,14 @@ TEST(ModulationRoutingTest, RateModulationSpeedsUpAtMost101TimesAndSlowsAtMostOn
         LfoHandler lfo2(kSampleRate, random);
         LfoHandler& modulator = c.lfo2ModulatesLfo1 ? lfo2 : lfo1;
         LfoHandler& target = c.lfo2ModulatesLfo1 ? lfo1 : lfo2;
-        modulator.waveform = Lfo::square;
+        modulator.waveform = LfoWaveform::square;
         modulator.setBaseRate(0.0f);
-        modulator.destination = 7;
+        modulator.destination = c.lfo2ModulatesLfo1 ? (int)Lfo2Destination::lfo1Rate : (int)Lfo1Destination::lfo2Rate;
         modulator.amount = c.amount;
         modulator.value = 1.0f;
         modulator.lfo.smoothedValue = 1.0f;
         target.setBaseRate(0.5f);
-        target.destination = 1;
+        target.destination = Lfo1Destination::off;
         EXPECT_NEAR(measuredFrequency(lfo1, lfo2, target), 0.5 * c.expectedFactor * 256.0 / 255.0,
                     0.5 * c.expectedFactor * 1e-3);
     }
@@ -192,8 +192,8 @@ TEST(ModulationRoutingTest, ExtremeDepthsStayFinite)
         RandomSource random;
         LfoHandler lfo1(kSampleRate, random);
         LfoHandler lfo2(kSampleRate, random);
-        lfo1.destination = 7;
-        lfo2.destination = 7;
+        lfo1.destination = Lfo1Destination::lfo2Rate;
+        lfo2.destination = Lfo2Destination::lfo1Rate;
         lfo1.amount = amount;
         lfo2.amount = amount;
         for (int i = 0; i < 10000; ++i)

@@ -65,7 +65,7 @@ TEST(OscTest, PitchGivesTheFrequencyWithinOneHertzAndFourteenKilohertz)
     for (const Case& c : cases)
     {
         Osc osc(sampleRate, nullptr);
-        osc.waveform = Osc::waveformSine;
+        osc.waveform = OscWaveform::sine;
         const int seconds = c.hz < 10.0f ? 4 : 1;
         const std::vector<float> out = render(osc, c.pitch, seconds * static_cast<int>(sampleRate));
         EXPECT_NEAR(osc.frequency, c.hz, c.hz * 1e-5f) << "pitch " << c.pitch;
@@ -97,11 +97,11 @@ TEST(OscTest, SyncRestartsTheSlaveCycleAtEveryWrapOfTheSub)
     // number of turns per sub cycle, so it meets every restart in the same direction).
     const float rate = 44000.0f;
     const float slavePitch = 69.0f + 12.0f * std::log2(2.3f);
-    for (int waveform : {Osc::waveformSaw, Osc::waveformPulse, Osc::waveformTriangle})
+    for (int waveform : {OscWaveform::saw, OscWaveform::pulse, OscWaveform::triangle})
         for (bool syncOn : {true, false})
         {
             Osc sub(rate, nullptr);
-            sub.waveform = Osc::waveformPulse;
+            sub.waveform = OscWaveform::pulse;
             Osc slave(rate, &sub);
             slave.waveform = waveform;
             slave.syncEnabled = syncOn;
@@ -147,7 +147,7 @@ TEST(OscTest, GainZeroStopsASyncedOscillatorButNotTheSub)
     // The sub at gain 0 returns 0 but keeps running, so it still syncs the others.
     Osc loudSub(sampleRate, nullptr);
     Osc quietSub(sampleRate, nullptr);
-    loudSub.waveform = quietSub.waveform = Osc::waveformPulse;
+    loudSub.waveform = quietSub.waveform = OscWaveform::pulse;
     quietSub.gain = 0.0f;
     Osc slaveOfLoud(sampleRate, &loudSub);
     Osc slaveOfQuiet(sampleRate, &quietSub);
@@ -180,7 +180,7 @@ TEST(OscTest, PulseWidthExtremesKeepBothLevelsAtLeastOneAndAQuarterSamples)
     for (const Case& c : cases)
     {
         Osc osc(sampleRate, nullptr);
-        osc.waveform = Osc::waveformPulse;
+        osc.waveform = OscWaveform::pulse;
         osc.pulseWidth = c.width;
         const std::vector<float> out = render(osc, c.pitch, samples);
         double mean = 0.0;
@@ -203,7 +203,7 @@ TEST(OscTest, PulseWidthExtremesKeepBothLevelsAtLeastOneAndAQuarterSamples)
 
         // Both levels in every cycle: as many falling edges as cycles (a lost edge would also stop the wraps).
         Osc counted(sampleRate, nullptr);
-        counted.waveform = Osc::waveformPulse;
+        counted.waveform = OscWaveform::pulse;
         counted.pulseWidth = c.width;
         int edges = 0;
         for (int i = 0; i < samples; ++i)
@@ -220,7 +220,7 @@ TEST(OscTest, NoiseIsTheSameSequenceInEveryOscillatorAndSurvivesReset)
 {
     Osc first(sampleRate, nullptr);
     Osc second(48000.0f, &first);
-    first.waveform = second.waveform = Osc::waveformNoise;
+    first.waveform = second.waveform = OscWaveform::noise;
     // seed * 16807 wrapping at 32 bits, scaled by 2^-31.
     const float expected[] = {16807.0f / 2147483648.0f, 282475249.0f / 2147483648.0f, 1622647863.0f / 2147483648.0f,
                               -1199696159.0f / 2147483648.0f};
@@ -257,7 +257,7 @@ TEST(OscTest, UnknownWaveformsAreSilent)
         osc.waveform = waveform;
         for (float sample : render(osc, 60.0f, 1000))
             ASSERT_EQ(sample, 0.0f) << "waveform " << waveform;
-        osc.waveform = Osc::waveformSaw;
+        osc.waveform = OscWaveform::saw;
         const std::vector<float> out = render(osc, 60.0f, 200);
         EXPECT_GT(*std::max_element(out.begin(), out.end()) - *std::min_element(out.begin(), out.end()), 0.9f);
     }
@@ -284,7 +284,7 @@ TEST(OscTest, FmOnlyRaisesTheFrequencyAndAnAmountOfZeroChangesNothing)
     Osc plain(sampleRate, nullptr);
     Osc zeroAmount(sampleRate, nullptr);
     Osc modulated(sampleRate, nullptr);
-    plain.waveform = zeroAmount.waveform = modulated.waveform = Osc::waveformSine;
+    plain.waveform = zeroAmount.waveform = modulated.waveform = OscWaveform::sine;
     zeroAmount.fmFrequency = modulated.fmFrequency = 261.6f;
     modulated.fmAmount = 0.05f;
     const std::vector<float> reference = render(plain, 60.0f, 44100);
@@ -303,8 +303,8 @@ TEST(OscTest, BandLimitedWaveformsKeepEveryAliasBelowMinus80dB)
     };
     const float pitch = 96.0f;
     const double f0 = hzOf(pitch);
-    for (const Case& c : {Case{Osc::waveformSaw, 0.5f}, Case{Osc::waveformPulse, 0.5f}, Case{Osc::waveformPulse, 0.1f},
-                          Case{Osc::waveformTriangle, 0.5f}})
+    for (const Case& c : {Case{OscWaveform::saw, 0.5f}, Case{OscWaveform::pulse, 0.5f}, Case{OscWaveform::pulse, 0.1f},
+                          Case{OscWaveform::triangle, 0.5f}})
     {
         Osc osc(sampleRate, nullptr);
         osc.waveform = c.waveform;
@@ -337,13 +337,13 @@ TEST(OscTest, BadSettingsNeitherHangNorLeaveTheOutputBroken)
         gain
     };
     const float badValues[] = {-1.0f, 2.0f, 1e30f, -1e30f, notANumber, infinity, -infinity};
-    for (int waveform = Osc::waveformSaw; waveform <= Osc::waveformNoise; ++waveform)
+    for (int waveform = OscWaveform::saw; waveform <= OscWaveform::noise; ++waveform)
         for (Setting setting : {pitch, pulseWidth, fmAmount, fmFrequency, startPhase, gain})
             for (float bad : badValues)
             {
                 // Sub and slave both take the bad value: the sub's state feeds the slave's sync.
                 Osc sub(sampleRate, nullptr);
-                sub.waveform = Osc::waveformPulse;
+                sub.waveform = OscWaveform::pulse;
                 Osc slave(sampleRate, &sub);
                 slave.waveform = waveform;
                 slave.syncEnabled = true;
@@ -408,7 +408,7 @@ TEST(OscTest, ABadSampleRateFallsBackToOneThatPlays)
     for (float rate : {0.0f, -44100.0f, notANumber, infinity})
     {
         Osc osc(rate, nullptr);
-        osc.waveform = Osc::waveformSine;
+        osc.waveform = OscWaveform::sine;
         EXPECT_NEAR(upwardZeroCrossings(render(osc, 69.0f, 44100)), 440, 1) << "rate " << rate;
     }
 }

@@ -37,15 +37,15 @@ protected:
 
 TEST_F(Voice, ModeOffRestartsTheAmplifierFromItsLevelAndTheOthersFromZero)
 {
-    voice().portamentoMode = SynthVoice::portamentoOff;
-    voice().setNoteOn(60, true, 1.0f);
+    voice().portamentoMode = PortamentoMode::off;
+    voice().setNoteOn(60, 1.0f);
     render(3000);
     voice().gate = false;
     render(100);
     const float releasing = voice().amplitudeEnvelope->value;
     ASSERT_GT(releasing, 0.0f);
 
-    voice().setNoteOn(62, true, 1.0f);
+    voice().setNoteOn(62, 1.0f);
     EXPECT_EQ(voice().amplitudeEnvelope->value, releasing);
     EXPECT_EQ(voice().filter->envelope.value, 0.0f);
     EXPECT_EQ(voice().freeEnvelope->envelope.value, 0.0f);
@@ -54,8 +54,8 @@ TEST_F(Voice, ModeOffRestartsTheAmplifierFromItsLevelAndTheOthersFromZero)
 
 TEST_F(Voice, ModeOnGlidesFromPitch42AndLegatoKeepsTheEnvelopes)
 {
-    voice().portamentoMode = SynthVoice::portamentoOn;
-    voice().setNoteOn(60, true, 1.0f);
+    voice().portamentoMode = PortamentoMode::on;
+    voice().setNoteOn(60, 1.0f);
     render(10);
     EXPECT_GT(voice().currentPitch, 42.0f);
     EXPECT_LT(voice().currentPitch, 60.0f);
@@ -63,7 +63,7 @@ TEST_F(Voice, ModeOnGlidesFromPitch42AndLegatoKeepsTheEnvelopes)
     render(5000);
     EXPECT_EQ(voice().currentPitch, 60.0f);
     const float level = voice().amplitudeEnvelope->value;
-    voice().setNoteOn(72, true, 0.5f);  // legato
+    voice().setNoteOn(72, 0.5f);  // legato
     EXPECT_EQ(voice().velocity, 1.0f);
     EXPECT_EQ(voice().amplitudeEnvelope->value, level);
     render(1);
@@ -73,11 +73,11 @@ TEST_F(Voice, ModeOnGlidesFromPitch42AndLegatoKeepsTheEnvelopes)
 
 TEST_F(Voice, ModeAutoJumpsWhenNoKeyIsHeld)
 {
-    voice().portamentoMode = SynthVoice::portamentoAuto;
-    voice().setNoteOn(60, true, 1.0f);
+    voice().portamentoMode = PortamentoMode::automatic;
+    voice().setNoteOn(60, 1.0f);
     EXPECT_EQ(voice().currentPitch, 60.0f);
     voice().gate = false;
-    voice().setNoteOn(48, true, 1.0f);
+    voice().setNoteOn(48, 1.0f);
     EXPECT_EQ(voice().currentPitch, 48.0f);
 }
 
@@ -93,10 +93,10 @@ TEST_F(Voice, ASilentVoiceAddsNothing)
 
 TEST_F(Voice, DetuneZeroKeepsExactPitchAndFullDetuneStaysWithinAQuarterPercent)
 {
-    voice().portamentoMode = SynthVoice::portamentoOff;
+    voice().portamentoMode = PortamentoMode::off;
     for (int i = 0; i < 50; ++i)
     {
-        voice().setNoteOn(69, true, 1.0f);
+        voice().setNoteOn(69, 1.0f);
         EXPECT_GE(voice().detuneRandom, -0.0025f);
         EXPECT_LT(voice().detuneRandom, 0.0025f);
     }

@@ -13,7 +13,7 @@ protected:
     VoiceAllocation()
     {
         engine.initialize(44100.0f);
-        engine.forEachVoice([](SynthVoice& v) { v.portamentoMode = SynthVoice::portamentoOff; });
+        engine.forEachVoice([](SynthVoice& v) { v.portamentoMode = PortamentoMode::off; });
     }
 
     SynthVoice& voice(int i) { return engine.voiceManager->voices[(size_t)i]; }
@@ -178,7 +178,7 @@ TEST(VoiceAllocationStreams, EveryKeyReleasedLeavesNothingHeld)
         engine.forEachVoice(
             [release](SynthVoice& v)
             {
-                v.portamentoMode = SynthVoice::portamentoOff;
+                v.portamentoMode = PortamentoMode::off;
                 v.amplitudeEnvelope->setAttack(0.0f);
                 v.amplitudeEnvelope->setRelease(release);
             });

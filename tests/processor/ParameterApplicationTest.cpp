@@ -144,7 +144,7 @@ TEST(ParameterApplication, EverySettingIsWrittenIntoAllSixVoices)
     for (int i = 0; i < 6; ++i)
     {
         EXPECT_FLOAT_EQ(voice(processor, i).resonance, 0.7f);
-        EXPECT_EQ(voice(processor, i).osc2->waveform, Osc::waveformTriangle);
+        EXPECT_EQ(voice(processor, i).osc2->waveform, OscWaveform::triangle);
     }
 }
 
