@@ -139,7 +139,8 @@ inline std::unique_ptr<HostedPlugin> loadPlugin(double rate = kRate, int blockSi
 
 // Replaces program 0 with factory program 0 changed by `patch` and selects it, as loading a preset
 // file does. Every other attribute keeps the factory value, so nothing falls back to a reader default.
-inline bool loadPatch(HostedPlugin& plugin, const Patch& patch)
+// `splinePoints`, when given, is a <splinePoints> element that replaces the program's envelope points.
+inline bool loadPatch(HostedPlugin& plugin, const Patch& patch, const char* splinePoints = nullptr)
 {
     plugin.instance->setCurrentProgram(0);
     const auto current = plugin.getChunk(true);
@@ -150,16 +151,23 @@ inline bool loadPatch(HostedPlugin& plugin, const Patch& patch)
         return false;
     for (const auto& a : patch)
         program->setAttribute(a.name, a.value);
+    if (splinePoints != nullptr)
+    {
+        program->deleteAllChildElementsWithTagName("splinePoints");
+        if (auto points = juce::parseXML(splinePoints))
+            program->addChildElement(points.release());
+    }
     juce::MemoryBlock chunk;
     juce::AudioProcessor::copyXmlToBinary(*document, chunk);
     plugin.setChunk(chunk);
     return true;
 }
 
-inline std::unique_ptr<HostedPlugin> loadPluginWithPatch(const Patch& patch, double rate = kRate, int blockSize = 512)
+inline std::unique_ptr<HostedPlugin> loadPluginWithPatch(const Patch& patch, double rate = kRate, int blockSize = 512,
+                                                         const char* splinePoints = nullptr)
 {
     auto plugin = loadPlugin(rate, blockSize);
-    return plugin != nullptr && loadPatch(*plugin, patch) ? std::move(plugin) : nullptr;
+    return plugin != nullptr && loadPatch(*plugin, patch, splinePoints) ? std::move(plugin) : nullptr;
 }
 
 struct Note
