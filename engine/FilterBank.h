@@ -1,4 +1,4 @@
-// The filter sections of several voices run side by side, four to a vector, with the results of each on its own.
+// The filter sections of several voices run side by side, four to a vector, over a run of samples.
 #pragma once
 
 #include "engine/FilterSection.h"
@@ -7,12 +7,15 @@ class FilterBank
 {
 public:
     static constexpr int kMaxSections = 8;
+    static constexpr int kMaxRun = 64;
 
-    // One base-rate sample through each of `count` sections (at most kMaxSections): the same as
-    // sections[i]->process(inputs[i], cutoffs[i], resonances[i]) for every i, bit for bit. The ladder
-    // types' resonance loops are chains of dependent divisions whose speed is their latency; run for
-    // several voices at once in vector lanes, they cost about what one voice costs alone. Other
-    // types, and sections whose types differ, run one by one.
-    static void process(FilterSection* const* sections, int count, const float* inputs, const float* cutoffs,
-                        const float* resonances, float* outputs);
+    // `length` base-rate samples through each of `count` sections (at most kMaxSections, length at
+    // most kMaxRun): the same as outputs[i][n] = sections[i]->process(inputs[i][n], cutoffs[i][n],
+    // resonances[i][n]) for every n in order, bit for bit. The ladder types' resonance loops are
+    // chains of dependent divisions whose speed is their latency; run for several voices at once in
+    // vector lanes, with their state held in registers for the whole run, they cost about what one
+    // voice costs alone. Other types, sections whose types differ, and inputs that are not finite
+    // run one by one.
+    static void processRun(FilterSection* const* sections, int count, int length, const float* const* inputs,
+                           const float* const* cutoffs, const float* const* resonances, float* const* outputs);
 };

@@ -60,7 +60,11 @@ void addFreeEnvelope(const FreeEnvelope& envelope, VoiceModulation& out)
 
 void applyLfo2ToOutput(const LfoHandler& lfo2, float& left, float& right)
 {
-    const float v = lfo2.value;
+    applyLfo2ToOutput(lfo2, lfo2.value, left, right);
+}
+
+void applyLfo2ToOutput(const LfoHandler& lfo2, float v, float& left, float& right)
+{
     if (lfo2.destination == Lfo2Destination::volume)
     {
         const float gain = 1.0f - unipolar(v) * lfo2.amount;

@@ -71,6 +71,8 @@ void addFreeEnvelope(const FreeEnvelope& envelope, VoiceModulation& out);
 
 // LFO 2's pan and volume destinations on the engine's summed output.
 void applyLfo2ToOutput(const LfoHandler& lfo2, float& left, float& right);
+// The same with LFO 2's value as it was at an earlier sample of the run.
+void applyLfo2ToOutput(const LfoHandler& lfo2, float value, float& left, float& right);
 
 // The rate of `target` under the rate modulation of `modulator` (active when the modulator's
 // destination is 7): up to 101 times faster for a positive depth, at most 1 % slower for a negative one.

@@ -80,69 +80,147 @@ void SynthEngine::setNumberOfVoices(int count) { voiceManager->setNumberOfVoices
 void SynthEngine::setLfo1Sync(float syncValue, float rateValue, float bpm) { lfo1->setSync(syncValue, rateValue, bpm); }
 void SynthEngine::setLfo2Sync(float syncValue, float rateValue, float bpm) { lfo2->setSync(syncValue, rateValue, bpm); }
 
-bool SynthEngine::renderVoices(float& left, float& right)
+void SynthEngine::renderRun(float* left, float* right, int length)
 {
-    // Every voice up to its filter, then all filters together, then every voice's amplifier, each
-    // in voice order: the filters are the slow part, and side by side they overlap.
-    constexpr int kVoices = VoiceManager::kNumVoices;
-    SynthVoice* running[kVoices] = {};
-    FilterSection* sections[kVoices] = {};
-    float inputs[kVoices] = {}, cutoffs[kVoices] = {}, resonances[kVoices] = {}, outputs[kVoices] = {};
-    bool sounding[kVoices] = {};
-    int count = 0;
-    for (auto& voice : voiceManager->voices)
+    for (int start = 0; start < length; start += kMaxRun)
+        renderChunk(left + start, right + start, length - start < kMaxRun ? length - start : kMaxRun);
+}
+
+// Three passes over the run, each in sample order. First every voice up to its filter, sample by
+// sample, with the LFOs advancing between samples as they always have; then the filters, all voices
+// side by side with their state in registers for the whole run; then every voice's amplifier and
+// the master chain. Nothing in the first pass depends on the filters, so each sample comes out as
+// it would one at a time.
+void SynthEngine::renderChunk(float* left, float* right, int length)
+{
+    for (int n = 0; n < length; ++n)
     {
+        denormalSeed = dsp::advanceNoiseSeed(denormalSeed);
+        runNoise[n] = dsp::bipolarNoise(denormalSeed) * kDenormalNoiseLevel;
+        smoothedCutoff = (cutoffSmoothingA * smoothedCutoff + cutoff) * cutoffSmoothingB;
+        if (allVoicesResting)
+        {
+            for (auto& run : runs)
+                run.kind[n] = SynthVoice::SampleKind::resting;
+            sounding[n] = false;
+        }
+        else
+            sounding[n] = beginVoices(n);
+        // While nothing sounds the LFOs stand still and resume where they stopped.
+        if (sounding[n])
+        {
+            modulation::advanceLfos(*lfo1, *lfo2);
+            lfo2Value[n] = lfo2->value;
+        }
+    }
+
+    filterVoices(length);
+
+    for (int n = 0; n < length; ++n)
+    {
+        float l = runNoise[n];
+        float r = l;
+        if (sounding[n])
+        {
+            for (int v = 0; v < kVoices; ++v)
+            {
+                const auto& run = runs[(size_t)v];
+                if (run.kind[n] == SynthVoice::SampleKind::sounding)
+                    voiceManager->voices[(size_t)v].endSample(run.output[n], run.amplitude[n], run.user[n], &l, &r);
+            }
+        }
+
+        l = r = masterHighPass.process(l);
+        if (sounding[n])
+            modulation::applyLfo2ToOutput(*lfo2, lfo2Value[n], l, r);
+        l *= masterVolume;
+        r *= masterVolume;
+
+        delay->process(l, r);
+        chorus->process(l, r);
+        reverb->process(l, r);
+        left[n] = l;
+        right[n] = r;
+    }
+}
+
+bool SynthEngine::beginVoices(int n)
+{
+    bool anySounding = false;
+    int awake = 0;
+    for (int v = 0; v < kVoices; ++v)
+    {
+        auto& voice = voiceManager->voices[(size_t)v];
+        auto& run = runs[(size_t)v];
         // A voice resting after its tail has nothing to do until its next note.
         if (voice.idleCount >= SynthVoice::kIdleTailSamples && voice.isSilent())
+        {
+            run.kind[n] = SynthVoice::SampleKind::resting;
             continue;
+        }
         const auto kind = voice.beginSample(smoothedCutoff);
+        run.kind[n] = kind;
         if (kind == SynthVoice::SampleKind::resting)
             continue;
-        running[count] = &voice;
-        sections[count] = voice.filter.get();
-        inputs[count] = voice.filterInput;
-        cutoffs[count] = voice.filterCutoff;
-        resonances[count] = voice.resonance;
-        sounding[count] = kind == SynthVoice::SampleKind::sounding;
-        ++count;
+        ++awake;
+        run.resetFilter[n] = voice.filterResetDue;
+        voice.filterResetDue = false;
+        run.input[n] = voice.filterInput;
+        run.cutoff[n] = voice.filterCutoff;
+        run.resonance[n] = voice.resonance;
+        if (kind == SynthVoice::SampleKind::sounding)
+        {
+            run.amplitude[n] = voice.amplitude;
+            run.user[n] = voice.userThisSample;
+            anySounding = true;
+        }
     }
-    allVoicesResting = count == 0;
-
-    FilterBank::process(sections, count, inputs, cutoffs, resonances, outputs);
-
-    bool anySounding = false;
-    for (int i = 0; i < count; ++i)
-    {
-        if (!sounding[i])
-            continue;
-        running[i]->endSample(outputs[i], &left, &right);
-        anySounding = true;
-    }
+    allVoicesResting = awake == 0;
     return anySounding;
 }
 
-void SynthEngine::renderSample(float& left, float& right)
+void SynthEngine::filterVoices(int length)
 {
-    denormalSeed = dsp::advanceNoiseSeed(denormalSeed);
-    left = right = dsp::bipolarNoise(denormalSeed) * kDenormalNoiseLevel;
-
-    smoothedCutoff = (cutoffSmoothingA * smoothedCutoff + cutoff) * cutoffSmoothingB;
-
-    const bool anySounding = !allVoicesResting && renderVoices(left, right);
-
-    left = right = masterHighPass.process(left);
-
-    // While nothing sounds the LFOs stand still and resume where they stopped.
-    if (anySounding)
+    // Voices awake for the whole run without an idle reset go to the filter bank together; the
+    // others (starting or ending their tail in this run) sample by sample.
+    FilterSection* sections[kVoices];
+    const float* inputs[kVoices];
+    const float* cutoffs[kVoices];
+    const float* resonances[kVoices];
+    float* outputs[kVoices];
+    int together = 0;
+    for (int v = 0; v < kVoices; ++v)
     {
-        modulation::advanceLfos(*lfo1, *lfo2);
-        modulation::applyLfo2ToOutput(*lfo2, left, right);
+        auto& run = runs[(size_t)v];
+        auto& filter = *voiceManager->voices[(size_t)v].filter;
+        bool whole = true;
+        bool any = false;
+        for (int n = 0; n < length; ++n)
+        {
+            const bool awake = run.kind[n] != SynthVoice::SampleKind::resting;
+            whole = whole && awake && !run.resetFilter[n];
+            any = any || awake;
+        }
+        if (whole)
+        {
+            sections[together] = &filter;
+            inputs[together] = run.input;
+            cutoffs[together] = run.cutoff;
+            resonances[together] = run.resonance;
+            outputs[together] = run.output;
+            ++together;
+            continue;
+        }
+        if (!any)
+            continue;
+        for (int n = 0; n < length; ++n)
+        {
+            if (run.kind[n] == SynthVoice::SampleKind::resting)
+                continue;
+            if (run.resetFilter[n])
+                filter.resetForIdle();
+            run.output[n] = filter.process(run.input[n], run.cutoff[n], run.resonance[n]);
+        }
     }
-
-    left *= masterVolume;
-    right *= masterVolume;
-
-    delay->process(left, right);
-    chorus->process(left, right);
-    reverb->process(left, right);
+    FilterBank::processRun(sections, together, length, inputs, cutoffs, resonances, outputs);
 }

@@ -5,6 +5,7 @@
 #include "engine/ChorusSection.h"
 #include "engine/DcBlocker.h"
 #include "engine/DelaySection.h"
+#include "engine/FilterBank.h"
 #include "engine/LfoHandler.h"
 #include "engine/RandomSource.h"
 #include "engine/ReverbSection.h"
@@ -13,6 +14,7 @@
 #include "envelope/EnvelopeEditor.h"
 #include "envelope/UserEnvelope.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -31,8 +33,11 @@ public:
     // 1 is mono, 2 to 6 polyphonic.
     void setNumberOfVoices(int count);
 
+    // `length` output sample pairs, overwritten. The caller splits its block at its events, so a run
+    // holds no note or controller change; settings may change between any two samples.
+    void renderRun(float* left, float* right, int length);
     // One output sample pair; both are overwritten.
-    void renderSample(float& left, float& right);
+    void renderSample(float& left, float& right) { renderRun(&left, &right, 1); }
 
     // Sync switch and rate of an LFO from their normalised parameter values, at the given tempo.
     void setLfo1Sync(float syncValue, float rateValue, float bpm);
@@ -87,8 +92,29 @@ public:
     bool allVoicesResting = false;
 
 private:
-    // Adds every awake voice's sample to both accumulators; true if any voice sounds. Kept out of
-    // renderSample so that a sample with every voice resting does not pay for its registers and
-    // stack arrays.
-    [[gnu::noinline]] bool renderVoices(float& left, float& right);
+    static constexpr int kMaxRun = FilterBank::kMaxRun;
+    static constexpr int kVoices = VoiceManager::kNumVoices;
+
+    // What one voice did in each sample of a run, for the filter and amplifier passes.
+    struct VoiceRun
+    {
+        SynthVoice::SampleKind kind[kMaxRun];
+        bool resetFilter[kMaxRun];
+        float input[kMaxRun];
+        float cutoff[kMaxRun];
+        float resonance[kMaxRun];
+        float amplitude[kMaxRun];
+        float output[kMaxRun];
+        SynthVoice::UserEnvelopeSample user[kMaxRun];
+    };
+
+    void renderChunk(float* left, float* right, int length);
+    // Every awake voice up to its filter for one sample, and the LFOs; true if a voice sounds.
+    bool beginVoices(int n);
+    void filterVoices(int length);
+
+    std::array<VoiceRun, kVoices> runs;
+    bool sounding[kMaxRun];
+    float lfo2Value[kMaxRun];
+    float runNoise[kMaxRun];
 };

@@ -143,10 +143,15 @@ bool SynthVoice::process(float* left, float* right, float smoothedCutoff)
     const auto kind = beginSample(smoothedCutoff);
     if (kind == SampleKind::resting)
         return false;
+    if (filterResetDue)
+    {
+        filter->resetForIdle();
+        filterResetDue = false;
+    }
     const float filtered = filter->process(filterInput, filterCutoff, resonance);
     if (kind == SampleKind::tail)
         return false;
-    endSample(filtered, left, right);
+    endSample(filtered, amplitude, userThisSample, left, right);
     return true;
 }
 
@@ -155,7 +160,7 @@ SynthVoice::SampleKind SynthVoice::beginSample(float smoothedCutoff)
     if (isSilent())
     {
         if (idleCount == 0)
-            filter->resetForIdle();
+            filterResetDue = true;
         if (idleCount++ < kIdleTailSamples)
         {
             // Hold the envelopes and key-triggered LFOs at their start while the filter settles.
@@ -230,15 +235,17 @@ SynthVoice::SampleKind SynthVoice::beginSample(float smoothedCutoff)
     }
 
     prepareFilter(mix, smoothedCutoff, mod.cutoff);
+    // The amplifier's envelope depends on the gate alone: ticked here, the next sample's silence
+    // check is known before this sample is filtered.
+    amplitude = amplitudeEnvelope->tick(gate);
     return SampleKind::sounding;
 }
 
-void SynthVoice::endSample(float filtered, float* left, float* right)
+void SynthVoice::endSample(float filtered, float amplitudeNow, const UserEnvelopeSample& user, float* left,
+                           float* right)
 {
-    const float amplitude = amplitudeEnvelope->tick(gate);
-
-    float out = (1.0f - (1.0f - velocity) * velocitySettings->volume) * amplitude * filtered;
-    out = userThisSample.applyVolume(out);
+    float out = (1.0f - (1.0f - velocity) * velocitySettings->volume) * amplitudeNow * filtered;
+    out = user.applyVolume(out);
 
     *left += out;
     *right += out;

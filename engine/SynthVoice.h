@@ -41,18 +41,24 @@ public:
     bool process(float* left, float* right, float smoothedCutoff);
 
     // process in two halves around the filter, so that an engine can run the filters of all voices
-    // together: beginSample, then filter->process (filterInput, filterCutoff, resonance) unless the
-    // voice rests, then endSample with the filter's output if the voice sounds.
+    // together and over many samples: beginSample, then (unless the voice rests) the filter's idle
+    // reset if filterResetDue and filter->process (filterInput, filterCutoff, resonance), then, if
+    // the voice sounds, endSample with the filter's output and this sample's amplitude and user
+    // envelope. Nothing in beginSample depends on the filter or on endSample, so an engine may run
+    // beginSample for a stretch of samples before filtering them.
     enum class SampleKind
     {
         resting,  // nothing to do
         tail,     // silent, the filter settles on input 0 and its output is dropped
         sounding
     };
+    struct UserEnvelopeSample;
     SampleKind beginSample(float smoothedCutoff);
-    void endSample(float filtered, float* left, float* right);
+    void endSample(float filtered, float amplitudeNow, const UserEnvelopeSample& user, float* left, float* right);
     float filterInput = 0.0f;
     float filterCutoff = 0.0f;
+    float amplitude = 0.0f;       // this sample's amplitude envelope level, when sounding
+    bool filterResetDue = false;  // the filter starts its idle tail with this sample
 
     bool isSilent() const noexcept { return !gate && amplitudeEnvelope->value <= 0.0f; }
 
@@ -115,6 +121,8 @@ public:
         float applyVolume(float out) const;
     };
 
+    UserEnvelopeSample userThisSample;  // from beginSample, for endSample
+
 private:
     // Sets userThisSample.
     void advanceUserEnvelope();
@@ -122,6 +130,4 @@ private:
     void startUserEnvelope();
     // Ticks the filter envelope and sets filterInput and filterCutoff.
     void prepareFilter(float input, float smoothedCutoff, float modulationCutoff);
-
-    UserEnvelopeSample userThisSample;  // from beginSample, for endSample
 };

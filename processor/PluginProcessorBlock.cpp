@@ -5,7 +5,6 @@
 #include "engine/SynthEngine.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -61,14 +60,17 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     {
         float* left = buffer.getWritePointer(0);
         float* right = buffer.getWritePointer(1);
-        for (int i = 0; i < numSamples; ++i)
+        // The engine renders the stretches between events in one go; each event takes effect before
+        // the sample at its position. Events before the block start apply at its first sample; a host
+        // that places one at or past the end gets it at the last sample rather than losing a note-off.
+        for (int i = 0; i < numSamples;)
         {
-            // Events before the block start apply at its first sample; a host that places one at or
-            // past the end gets it at the last sample rather than losing a note-off.
-            const int due = i + 1 < numSamples ? i : std::numeric_limits<int>::max();
-            for (; event != end && (*event).samplePosition <= due; ++event)
+            const bool lastSample = i == numSamples - 1;
+            for (; event != end && (lastSample || (*event).samplePosition <= i); ++event)
                 handleMidiEvent((*event).data, (*event).numBytes);
-            engine->renderSample(left[i], right[i]);
+            const int next = event != end ? juce::jlimit(i + 1, numSamples - 1, (*event).samplePosition) : numSamples;
+            engine->renderRun(left + i, right + i, next - i);
+            i = next;
         }
     }
 

@@ -1,14 +1,13 @@
 // Render cost of ZEM-Quorveline.so through its VST2 entry point on typical workloads, beside amsynth.
 //
-// Without arguments: every workload (20 s at 44.1 kHz, block 512) for our program 0, our heavy patch
-// (alone, through the full effect chain, and with the user envelope on the cutoff)
-// and amsynth's program 0, best of three, printed as one table.
+// Without arguments: every workload (20 s at 44.1 kHz, block 512) for our program 0, program 0 on six
+// voices with oscillator 2 (alone, through the full effect chain, and with the user envelope on the
+// cutoff) and amsynth's program 0, best of three, printed as one table.
 //
 // One workload, once, for instruction counts:
-//   RenderBenchmark --workload chords --plugin ours|amsynth [--patch program0|heavy|fullchain|userenvelope] [--seconds N]
-// Count only the rendering (not loading) with callgrind and divide by the frames it prints:
-//   valgrind --tool=callgrind --toggle-collect='renderSequence*' --callgrind-out-file=ours.cg build-play/benchmarks/plugin/RenderBenchmark --workload chords --plugin ours --patch heavy --seconds 4
-//   callgrind_annotate ours.cg | grep 'PROGRAM TOTALS'
+//   RenderBenchmark --workload chords --plugin ours|amsynth [--patch program0|sixvoices|fullchain|userenvelope] [--seconds N]
+// scripts/callgrind-render.sh counts instructions per frame of the rendering alone for the
+// standard rows.
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/Render.h"
 
@@ -30,8 +29,8 @@ constexpr double kRate = 44100.0;
 constexpr int kBlockSize = 512;
 constexpr double kSeconds = 20.0;
 constexpr int kRepetitions = 3;
-// A freshly loaded instrument settles its program in its first blocks.
-constexpr double kLeadIn = 0.1;
+// Notes start this far into a render.
+constexpr double kLeadIn = 0.0;
 
 struct Attribute
 {
@@ -40,29 +39,21 @@ struct Attribute
 };
 using Patch = std::vector<Attribute>;
 
-// Both oscillators, the sub oscillator and the 24 dB low-pass on all six voices.
-const Patch kHeavyPatch{{"osc1volume", 0.8},   {"osc2volume", 0.8},    {"osc3volume", 0.8},
-                        {"osc1waveform", 0.0}, {"osc2waveform", 0.25}, {"filtertype", 0.0},
-                        {"cutoff", 0.5},       {"resonance", 0.3},     {"voices", 1.0}};
+// Program 0 on six voices with oscillator 2 joining oscillator 1 and the sub (24 dB low-pass).
+const Patch kSixVoicesPatch{{"voices", 1.0}, {"osc2volume", 0.8}};
 
-// The heavy patch through the whole master chain: delay, both chorus units and the reverb.
+// The same through the whole master chain: both chorus units, delay and reverb.
 const Patch kFullChainPatch = []
 {
-    Patch p = kHeavyPatch;
-    p.insert(p.end(), {{"delaywet", 0.4},
-                       {"delaytime", 0.5},
-                       {"delayfeedback", 0.6},
-                       {"chorus1enable", 1.0},
-                       {"chorus2enable", 1.0},
-                       {"reverbwet", 0.4},
-                       {"reverbdecay", 0.7}});
+    Patch p = kSixVoicesPatch;
+    p.insert(p.end(), {{"chorus1enable", 1.0}, {"chorus2enable", 1.0}, {"delaywet", 0.3}, {"reverbwet", 0.3}});
     return p;
 }();
 
-// The heavy patch with the user envelope on the filter cutoff.
+// Six voices with the user envelope on the filter cutoff.
 const Patch kUserEnvelopePatch = []
 {
-    Patch p = kHeavyPatch;
+    Patch p = kSixVoicesPatch;
     p.insert(p.end(),
              {{"envelopeeditordest1", 1.0 / 7.0}, {"envelopeeditoramount", 0.7}, {"envelopeeditorspeed", 0.6}});
     return p;
@@ -161,7 +152,7 @@ struct Target
 
 const Target kTargets[] = {
     {"ours, program 0", kOurs, nullptr, 1},  // the factory program 0 is mono
-    {"ours, heavy", kOurs, &kHeavyPatch, 6},          {"amsynth, program 0", kAmsynth, nullptr, 16},
+    {"ours, six voices", kOurs, &kSixVoicesPatch, 6}, {"amsynth, program 0", kAmsynth, nullptr, 16},
     {"ours, full chain", kOurs, &kFullChainPatch, 6}, {"ours, user envelope", kOurs, &kUserEnvelopePatch, 6},
 };
 
@@ -286,7 +277,7 @@ int runSingle(const juce::StringArray& args)
     const auto workloadName = option("--workload", "chords");
     const bool amsynth = option("--plugin", "ours") == "amsynth";
     const auto patch = option("--patch", "program0");
-    const int ours = patch == "heavy" ? 1 : patch == "fullchain" ? 3 : patch == "userenvelope" ? 4 : 0;
+    const int ours = patch == "sixvoices" ? 1 : patch == "fullchain" ? 3 : patch == "userenvelope" ? 4 : 0;
     const Target& target = amsynth ? kTargets[2] : kTargets[ours];
 
     for (const auto& workload : makeWorkloads(seconds))

@@ -1,5 +1,5 @@
-// Lockstep filter bank: every lane gives exactly what its section alone gives, for every type and
-// lane count, with moving and repeated cutoffs, resonance changes, idle resets and faults in one lane.
+// Lockstep filter bank: every lane gives exactly what its section alone gives, for every type, lane
+// count and run length, with moving and repeated cutoffs, resonance changes, idle resets and faults in one lane.
 #include "engine/FilterBank.h"
 
 #include <gtest/gtest.h>
@@ -36,50 +36,75 @@ struct Twins
     std::vector<FilterSection*> pointers;
 };
 
-// Runs both for many samples with random signals and settings and reports the first difference.
+// Runs both for many samples in runs of random lengths with random signals and settings, and
+// reports the first difference.
 void expectSameOutputs(int count, const std::vector<int>& types, unsigned seed)
 {
     Twins twins(count, types);
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> signal(-1.5f, 1.5f);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    std::vector<float> inputs(static_cast<size_t>(count)), cutoffs(inputs), resonances(inputs), outputs(inputs);
-    for (float& r : resonances)
+    std::uniform_int_distribution<int> runLength(1, FilterBank::kMaxRun);
+    const size_t sections = static_cast<size_t>(count);
+    std::vector<std::vector<float>> inputs(sections, std::vector<float>(FilterBank::kMaxRun));
+    auto cutoffs = inputs, resonances = inputs, outputs = inputs;
+    std::vector<float> cutoff(sections), resonance(sections);
+    for (float& r : resonance)
         r = unit(random);
 
-    for (int n = 0; n < 3000; ++n)
+    int n = 0;
+    bool nanInput = false, infiniteCutoff = false;
+    while (n < 3000)
     {
-        for (size_t i = 0; i < inputs.size(); ++i)
+        const int length = runLength(random);
+        for (size_t i = 0; i < sections; ++i)
         {
-            inputs[i] = signal(random);
-            // Mostly moving, sometimes held (the coefficients are kept), sometimes out of range.
-            const float pick = unit(random);
-            if (pick < 0.6f)
-                cutoffs[i] = unit(random);
-            else if (pick > 0.95f)
-                cutoffs[i] = 2.0f * unit(random) - 0.5f;
-            if (unit(random) < 0.01f)
-                resonances[i] = unit(random);
-            if (unit(random) < 0.001f)
+            // The idle reset comes between runs, as the engine gives it.
+            if (unit(random) < 0.03f)
             {
                 twins.bank[i]->resetForIdle();
                 twins.alone[i]->resetForIdle();
             }
+            for (int k = 0; k < length; ++k)
+            {
+                inputs[i][(size_t)k] = signal(random);
+                // Mostly moving, sometimes held (the coefficients are kept), sometimes out of range.
+                const float pick = unit(random);
+                if (pick < 0.6f)
+                    cutoff[i] = unit(random);
+                else if (pick > 0.95f)
+                    cutoff[i] = 2.0f * unit(random) - 0.5f;
+                if (unit(random) < 0.01f)
+                    resonance[i] = unit(random);
+                cutoffs[i][(size_t)k] = cutoff[i];
+                resonances[i][(size_t)k] = resonance[i];
+            }
         }
         // A fault in one lane must clear only that lane, as it clears only its own section.
-        if (n == 1000)
-            inputs[0] = std::numeric_limits<float>::quiet_NaN();
-        if (n == 2000)
-            cutoffs[inputs.size() - 1] = std::numeric_limits<float>::infinity();
+        if (n >= 1000 && !nanInput)
+            inputs[0][(size_t)length / 2] = std::numeric_limits<float>::quiet_NaN(), nanInput = true;
+        if (n >= 2000 && !infiniteCutoff)
+            cutoffs[sections - 1][0] = std::numeric_limits<float>::infinity(), infiniteCutoff = true;
 
-        FilterBank::process(twins.pointers.data(), count, inputs.data(), cutoffs.data(), resonances.data(),
-                            outputs.data());
-        for (size_t i = 0; i < inputs.size(); ++i)
+        std::vector<const float*> in, c, r;
+        std::vector<float*> out;
+        for (size_t i = 0; i < sections; ++i)
         {
-            const float expected = twins.alone[i]->process(inputs[i], cutoffs[i], resonances[i]);
-            ASSERT_TRUE(sameBits(outputs[i], expected))
-                << "sample " << n << " lane " << i << ": " << outputs[i] << " != " << expected;
+            in.push_back(inputs[i].data());
+            c.push_back(cutoffs[i].data());
+            r.push_back(resonances[i].data());
+            out.push_back(outputs[i].data());
         }
+        FilterBank::processRun(twins.pointers.data(), count, length, in.data(), c.data(), r.data(), out.data());
+        for (int k = 0; k < length; ++k)
+            for (size_t i = 0; i < sections; ++i)
+            {
+                const float expected =
+                    twins.alone[i]->process(inputs[i][(size_t)k], cutoffs[i][(size_t)k], resonances[i][(size_t)k]);
+                ASSERT_TRUE(sameBits(outputs[i][(size_t)k], expected))
+                    << "sample " << n + k << " lane " << i << ": " << outputs[i][(size_t)k] << " != " << expected;
+            }
+        n += length;
     }
 }
 

@@ -199,9 +199,9 @@ TEST(VoiceAllocationStreams, EveryKeyReleasedLeavesNothingHeld)
                 engine.noteOn(48 + key, 1.0f);
                 ++pressed[key];
             }
-            float l = 0.0f, r = 0.0f;
-            for (int n = random(3) == 0 ? 0 : random(300); n > 0; --n)
-                engine.renderSample(l, r);
+            float l[300], r[300];
+            if (const int n = random(3) == 0 ? 0 : random(300); n > 0)
+                engine.renderRun(l, r, n);
         }
         for (int key = 0; key < 12; ++key)
             for (; pressed[key] > 0; --pressed[key])
