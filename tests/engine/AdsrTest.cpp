@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 enum class Stage
@@ -206,34 +208,38 @@ TEST(AdsrTest, BadSettingsStayFiniteAndRecover)
 {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const float bad : {nan, inf, -inf, 1e30f, -1e30f, -1.0f, 2.0f})
-    {
-        SCOPED_TRACE(bad);
-        Adsr env(44100.0f);
-        env.setAttack(bad);
-        env.setDecay(bad);
-        env.setRelease(bad);
-        env.sustain = bad;
-        for (int i = 0; i < 20000; ++i)
+    recovery::expectFiniteAndRecovers(
+        {nan, inf, -inf, 1e30f, -1e30f, -1.0f, 2.0f}, [](float) { return Adsr(44100.0f); },
+        [](Adsr& env, float bad)
+        {
+            env.setAttack(bad);
+            env.setDecay(bad);
+            env.setRelease(bad);
+            env.sustain = bad;
+        },
+        // Gates of 2500 samples, and a reset every 5000.
+        20000,
+        [](Adsr& env, float, int i)
         {
             if (i % 5000 == 0)
                 env.reset();
-            ASSERT_TRUE(std::isfinite(env.tick((i / 2500) % 2 == 0)));
-        }
-
-        env.setAttack(0.0f);
-        env.setDecay(0.0f);
-        env.setRelease(0.0f);
-        env.sustain = 0.5f;
-        env.reset();
-        float peak = 0.0f;
-        for (int i = 0; i < 4410; ++i)
-            peak = std::max(peak, env.tick(true));
-        EXPECT_EQ(peak, 1.0f);
-        EXPECT_EQ(env.output, 0.5f);
-        for (int i = 0; i < 4410; ++i)
-            env.tick(false);
-        EXPECT_EQ(env.output, 0.0f);
-    }
+            return recovery::finite(env.tick((i / 2500) % 2 == 0));
+        },
+        [](Adsr& env, float)
+        {
+            env.setAttack(0.0f);
+            env.setDecay(0.0f);
+            env.setRelease(0.0f);
+            env.sustain = 0.5f;
+            env.reset();
+            float peak = 0.0f;
+            for (int i = 0; i < 4410; ++i)
+                peak = std::max(peak, env.tick(true));
+            EXPECT_EQ(peak, 1.0f);
+            EXPECT_EQ(env.output, 0.5f);
+            for (int i = 0; i < 4410; ++i)
+                env.tick(false);
+            EXPECT_EQ(env.output, 0.0f);
+        });
 }
 }  // namespace

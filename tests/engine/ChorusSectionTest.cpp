@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 constexpr float kSampleRate = 44100.0f;
@@ -149,35 +151,48 @@ TEST(ChorusSection, SteadyOffsetPassesWithoutAddedDc)
     EXPECT_NEAR(sumRight / tail, -0.5, 1e-3);
 }
 
+// Both units of a section running, with the noise that feeds them, restarted at every rate.
+struct NoisySection
+{
+    ChorusSection section;
+    std::uint32_t seed = 4;
+};
+
 TEST(ChorusSection, ExtremeInputStaysFiniteAndRecoversAtEveryRate)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const float sampleRate : {8000.0f, 44100.0f, 192000.0f, 384000.0f})
-    {
-        ChorusSection section(sampleRate);
-        section.chorus1On = true;
-        section.chorus2On = true;
-        std::uint32_t seed = 4;
-        for (int n = 0; n < 20000; ++n)
+    recovery::expectFiniteAndRecovers(
+        {8000.0f, 44100.0f, 192000.0f, 384000.0f},
+        [](float sampleRate)
         {
-            float l = n % 3 == 0 ? 1.0e30f * randomSample(seed) : randomSample(seed);
+            NoisySection rig{ChorusSection(sampleRate)};
+            rig.section.chorus1On = true;
+            rig.section.chorus2On = true;
+            return rig;
+        },
+        recovery::leaveAsBuilt, 20000,
+        [&](NoisySection& rig, float, int n)
+        {
+            float l = n % 3 == 0 ? 1.0e30f * randomSample(rig.seed) : randomSample(rig.seed);
             float r = n % 5 == 0 ? nan : l;
-            section.process(l, r);
-            ASSERT_TRUE(std::isfinite(l)) << sampleRate;
-        }
-        // The blockers let a 1e30 step die away at their own pace: 0.995 per sample.
-        float peak = 0.0f;
-        const int silence = 20000;
-        for (int n = 0; n < silence; ++n)
+            rig.section.process(l, r);
+            return recovery::finite(l);  // the dry signal passes the right's NaN on as it came
+        },
+        [](NoisySection& rig, float)
         {
-            float l = 0.0f;
-            float r = 0.0f;
-            section.process(l, r);
-            ASSERT_TRUE(std::isfinite(r)) << sampleRate;
-            if (n > silence - 1000)
-                peak = std::max(peak, std::fabs(l) + std::fabs(r));
-        }
-        EXPECT_LT(peak, 1e-3f) << sampleRate;
-    }
+            // The blockers let a 1e30 step die away at their own pace: 0.995 per sample.
+            float peak = 0.0f;
+            const int silence = 20000;
+            for (int n = 0; n < silence; ++n)
+            {
+                float l = 0.0f;
+                float r = 0.0f;
+                rig.section.process(l, r);
+                ASSERT_TRUE(recovery::finite(l, r)) << "silence " << n;
+                if (n > silence - 1000)
+                    peak = std::max(peak, std::fabs(l) + std::fabs(r));
+            }
+            EXPECT_LT(peak, 1e-3f);
+        });
 }
 }  // namespace

@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 // The delay of the chorus over time, in ms, found from the response to a pulse every 12 ms.
@@ -98,22 +100,26 @@ TEST(Chorus, ExtremeAndBrokenInputStaysFiniteAndRecovers)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const float max = std::numeric_limits<float>::max();
-    Chorus chorus(44100.0f, 0.5f, 0.83f);
-    for (int n = 0; n < 44100; ++n)
-    {
-        const float inputs[] = {1.0e30f, -1.0e30f, nan, inf, max, -max, 0.0f};
-        const float x = inputs[n % 7];
-        ASSERT_TRUE(std::isfinite(chorus.process(&x))) << n;
-    }
-    float peak = 0.0f;
-    for (int n = 0; n < 4410; ++n)
-    {
-        const float x = 0.25f;
-        const float y = chorus.process(&x);
-        if (n > 2000)
-            peak = std::max(peak, std::fabs(y - 0.25f));
-    }
-    EXPECT_LT(peak, 1e-3f);  // back to passing a steady input through its line
+    // Nothing to set wrong: the chorus is spoiled by its input alone.
+    recovery::expectFiniteAndRecovers(
+        {44100.0f}, [](float sampleRate) { return Chorus(sampleRate, 0.5f, 0.83f); }, recovery::leaveAsBuilt, 44100,
+        [&](Chorus& chorus, float, int n)
+        {
+            const float inputs[] = {1.0e30f, -1.0e30f, nan, inf, max, -max, 0.0f};
+            return recovery::finite(chorus.process(&inputs[n % 7]));
+        },
+        [](Chorus& chorus, float)
+        {
+            float peak = 0.0f;
+            for (int n = 0; n < 4410; ++n)
+            {
+                const float x = 0.25f;
+                const float y = chorus.process(&x);
+                if (n > 2000)
+                    peak = std::max(peak, std::fabs(y - 0.25f));
+            }
+            EXPECT_LT(peak, 1e-3f);  // back to passing a steady input through its line
+        });
 }
 
 TEST(Chorus, OddConstructionArgumentsStayInsideTheLine)

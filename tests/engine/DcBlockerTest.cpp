@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 constexpr float kSampleRate = 44100.0f;
@@ -86,17 +88,18 @@ TEST(DcBlocker, BadSettingsAndInputStayFiniteAndRecover)
 {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const float k : {-1.0f, 2.0f, 1.0e30f, nan, -inf})
-    {
-        DcBlocker blocker(0.99f);
-        blocker.setCoefficient(k);
-        for (int n = 0; n < 20000; ++n)
+    recovery::expectFiniteAndRecovers(
+        {-1.0f, 2.0f, 1.0e30f, nan, -inf}, [](float) { return DcBlocker(0.99f); },
+        [](DcBlocker& blocker, float k) { blocker.setCoefficient(k); }, 20000,
+        [&](DcBlocker& blocker, float, int n)
         {
             const float x = n % 3 == 0 ? 1.0e30f : (n % 7 == 0 ? nan : (n % 11 == 0 ? inf : -1.0e30f));
-            ASSERT_TRUE(std::isfinite(blocker.process(x))) << "coefficient " << k << " sample " << n;
-        }
-        blocker.setCoefficient(0.99f);
-        EXPECT_NEAR(runOffsetSine(blocker, 0.8f, 1000.0f).mean, 0.0, 1e-3) << "coefficient " << k;
-    }
+            return recovery::finite(blocker.process(x));
+        },
+        [](DcBlocker& blocker, float)
+        {
+            blocker.setCoefficient(0.99f);
+            EXPECT_NEAR(runOffsetSine(blocker, 0.8f, 1000.0f).mean, 0.0, 1e-3);
+        });
 }
 }  // namespace

@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 constexpr double kTwoPi = 6.283185307179586;
@@ -197,37 +199,47 @@ TEST(DelayFx, SlowTailInSilenceLeavesNoDenormals)
         ASSERT_NE(std::fpclassify(stored), FP_SUBNORMAL);
 }
 
+// One delay channel with the noise that feeds it, restarted for every bad value.
+struct NoisyDelay
+{
+    DelayFx delay;
+    std::uint32_t seed = 7;
+};
+
 TEST(DelayFx, BadSettingsAndInputStayFiniteAndRecover)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    for (const float bad : {-1.0f, 2.0f, 1.0e30f, nan, inf})
-    {
-        DelayFx delay = openDelay(44100.0f, 0.02f, 1.0f);
-        delay.setTime(bad);
-        delay.setFeedback(bad);
-        delay.setTone(bad);
-        delay.setHighPass(bad);
-        std::uint32_t seed = 7;
-        for (int n = 0; n < 2 * 44100; ++n)
+    recovery::expectFiniteAndRecovers(
+        {-1.0f, 2.0f, 1.0e30f, nan, inf}, [](float) { return NoisyDelay{openDelay(44100.0f, 0.02f, 1.0f)}; },
+        [](NoisyDelay& rig, float bad)
         {
-            const float x = n % 5 == 0 ? nan : (n % 3 == 0 ? 1.0e30f * randomSample(seed) : randomSample(seed));
-            ASSERT_TRUE(std::isfinite(delay.process(&x))) << "setting " << bad << " sample " << n;
-        }
-
-        // Valid settings again: once the line has emptied, a pulse comes back 40 ms later.
-        delay.setTime(0.01f);
-        delay.setFeedback(0.0f);
-        delay.setTone(0.0f);
-        delay.setHighPass(0.979f);
-        std::vector<float> input(5 * 44100, 0.0f);
-        const size_t pulse = 4 * 44100 + 100;
-        input[pulse] = 1.0f;
-        const std::vector<float> y = render(delay, input);
-        EXPECT_EQ(peakIndex(y, pulse - 1000, y.size()), pulse + 1764u) << "setting " << bad;
-        DelayFx fresh = openDelay(44100.0f, 0.01f, 0.0f);
-        const std::vector<float> reference = render(fresh, input);
-        EXPECT_NEAR(y[pulse + 1764], reference[pulse + 1764], 1e-3f) << "setting " << bad;
-    }
+            rig.delay.setTime(bad);
+            rig.delay.setFeedback(bad);
+            rig.delay.setTone(bad);
+            rig.delay.setHighPass(bad);
+        },
+        2 * 44100,
+        [&](NoisyDelay& rig, float, int n)
+        {
+            const float x = n % 5 == 0 ? nan : (n % 3 == 0 ? 1.0e30f * randomSample(rig.seed) : randomSample(rig.seed));
+            return recovery::finite(rig.delay.process(&x));
+        },
+        [](NoisyDelay& rig, float)
+        {
+            // Valid settings again: once the line has emptied, a pulse comes back 40 ms later.
+            rig.delay.setTime(0.01f);
+            rig.delay.setFeedback(0.0f);
+            rig.delay.setTone(0.0f);
+            rig.delay.setHighPass(0.979f);
+            std::vector<float> input(5 * 44100, 0.0f);
+            const size_t pulse = 4 * 44100 + 100;
+            input[pulse] = 1.0f;
+            const std::vector<float> y = render(rig.delay, input);
+            EXPECT_EQ(peakIndex(y, pulse - 1000, y.size()), pulse + 1764u);
+            DelayFx fresh = openDelay(44100.0f, 0.01f, 0.0f);
+            const std::vector<float> reference = render(fresh, input);
+            EXPECT_NEAR(y[pulse + 1764], reference[pulse + 1764], 1e-3f);
+        });
 }
 }  // namespace

@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 constexpr float kSampleRate = 44100.0f;
@@ -219,41 +221,42 @@ TEST(DelaySection, WetZeroLeavesTheSignalExactlyAlone)
 TEST(DelaySection, BadSettingsAndInputStayFiniteAndRecover)
 {
     const float inf = std::numeric_limits<float>::infinity();
-    for (const float bad : {-1.0f, 2.0f, 1.0e30f, kNaN, inf})
-    {
-        DelaySection delay = openSection();
-        delay.setWet(bad);
-        delay.setTimeValue(bad);
-        delay.setFeedback(bad);
-        delay.setTone(bad);
-        delay.setHighPass(bad);
-        delay.followTempo(bad);
-        delay.setSync(true);
-        for (int n = 0; n < 44100; ++n)
+    const int hostileSamples = 44100;
+    recovery::expectFiniteAndRecovers(
+        {-1.0f, 2.0f, 1.0e30f, kNaN, inf}, [](float) { return openSection(); },
+        [](DelaySection& delay, float bad)
         {
-            float left = n % 4 == 0 ? 1.0e30f : -1.0e30f;
-            float right = n % 7 == 0 ? kNaN : 0.3f;
-            delay.process(left, right);
-            ASSERT_TRUE(std::isfinite(left)) << bad;
-        }
-        for (int n = 0; n < 100; ++n)
+            delay.setWet(bad);
+            delay.setTimeValue(bad);
+            delay.setFeedback(bad);
+            delay.setTone(bad);
+            delay.setHighPass(bad);
+            delay.followTempo(bad);
+            delay.setSync(true);
+        },
+        // A second of huge input on the left and NaN on the right, then plain input. The dry signal
+        // passes as it came, so only the left must stay finite while the NaN lasts; both after it.
+        hostileSamples + 100,
+        [&](DelaySection& delay, float, int n)
         {
-            float left = 0.1f;
-            float right = 0.1f;
+            const bool hostile = n < hostileSamples;
+            float left = hostile ? (n % 4 == 0 ? 1.0e30f : -1.0e30f) : 0.1f;
+            float right = hostile ? (n % 7 == 0 ? kNaN : 0.3f) : 0.1f;
             delay.process(left, right);
-            ASSERT_TRUE(std::isfinite(right)) << bad;
-        }
-
-        delay.setWet(0.0f);
-        delay.setWet(1.0f);
-        delay.setFeedback(0.0f);
-        delay.setTone(0.0f);
-        delay.setHighPass(0.979f);
-        delay.setSync(false);
-        delay.setTimeValue(0.0f);
-        const EchoDelays echoes = measureEchoes(delay, 3000);
-        EXPECT_EQ(echoes.left, 1764u) << bad;
-        EXPECT_EQ(echoes.right, 1764u) << bad;
-    }
+            return hostile ? recovery::finite(left) : recovery::finite(left, right);
+        },
+        [](DelaySection& delay, float)
+        {
+            delay.setWet(0.0f);
+            delay.setWet(1.0f);
+            delay.setFeedback(0.0f);
+            delay.setTone(0.0f);
+            delay.setHighPass(0.979f);
+            delay.setSync(false);
+            delay.setTimeValue(0.0f);
+            const EchoDelays echoes = measureEchoes(delay, 3000);
+            EXPECT_EQ(echoes.left, 1764u);
+            EXPECT_EQ(echoes.right, 1764u);
+        });
 }
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 constexpr double kTwoPi = 6.283185307179586;
@@ -65,19 +67,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DelayToneFilter, BadSettingsStayStableAndRecover)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const float bad : {-1.0f, 2.0f, 1.0e30f, -1.0e30f, nan})
-    {
-        DelayToneFilter filter(44100.0f);
-        filter.setTone(0.5f);
-        filter.setTone(bad);
-        for (int n = 0; n < 10000; ++n)
+    recovery::expectFiniteAndRecovers(
+        {-1.0f, 2.0f, 1.0e30f, -1.0e30f, nan},
+        [](float)
         {
-            const float x = n % 2 == 0 ? 1.0e30f : -1.0e30f;
-            ASSERT_TRUE(std::isfinite(filter.process(x))) << bad;
-            ASSERT_LE(std::fabs(filter.v), 1.1e30f) << bad;
-        }
-        filter.setTone(0.5f);
-        EXPECT_NEAR(gainAt(filter, 44100.0f, 5000.0), gainAt(44100.0f, 0.5f, 5000.0), 1e-4) << bad;
-    }
+            DelayToneFilter filter(44100.0f);
+            filter.setTone(0.5f);
+            return filter;
+        },
+        [](DelayToneFilter& filter, float bad) { filter.setTone(bad); }, 10000,
+        [](DelayToneFilter& filter, float, int n)
+        {
+            const float y = filter.process(n % 2 == 0 ? 1.0e30f : -1.0e30f);
+            // Stable, not merely finite: the state never grows past the input.
+            if (!(std::fabs(filter.v) <= 1.1e30f))
+                return ::testing::AssertionFailure() << "state " << filter.v;
+            return recovery::finite(y);
+        },
+        [](DelayToneFilter& filter, float)
+        {
+            filter.setTone(0.5f);
+            EXPECT_NEAR(gainAt(filter, 44100.0f, 5000.0), gainAt(44100.0f, 0.5f, 5000.0), 1e-4);
+        });
 }
 }  // namespace

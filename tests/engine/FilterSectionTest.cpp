@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/engine/Recovery.h"
 #include "tests/engine/SignalMeasure.h"
 
 namespace
@@ -289,29 +290,46 @@ TEST(FilterSectionTest, ExtremeAndRandomInputStaysFiniteAndRecovers)
     std::mt19937 random(5);
     std::uniform_int_distribution<int> pick(0, 9);
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
-
+    std::vector<int> types;
     for (int type = FilterType::lp24db; type <= FilterType::none; ++type)
-    {
-        SCOPED_TRACE(type);
-        FilterSection section(kSampleRate);
-        section.type = type;
-        for (int block = 0; block < 200; ++block)
+        types.push_back(type);
+
+    // Blocks of 64 samples, each with settings drawn from the extremes and every third with its
+    // noise scaled by one of them; one draw sequence runs through all the types.
+    constexpr int kBlock = 64;
+    float c = 0.0f;
+    float r = 0.0f;
+    float scale = 1.0f;
+    recovery::expectFiniteAndRecovers(
+        types,
+        [](int type)
         {
-            const float c = extremes[pick(random)];
-            const float r = extremes[pick(random)];
-            section.drive = extremes[pick(random)] * 10.0f;
-            const float scale = block % 3 == 0 ? extremes[pick(random)] : 1.0f;
-            for (int i = 0; i < 64; ++i)
-                ASSERT_TRUE(std::isfinite(section.process(noise(random) * scale, c, r)));
-        }
-        section.drive = 0.0f;
-        const RecoveryProbe& probe = kRecoveryProbe[type - 1];
-        const double fresh = sectionGain(type, probe.c, 0.0f, probe.frequency);
-        ASSERT_GT(fresh, 0.2);
-        EXPECT_NEAR(
-            measure::sineGain([&](float x) { return section.process(x, probe.c, 0.0f); }, probe.frequency, kSampleRate),
-            fresh, fresh * 0.01);
-    }
+            FilterSection section(kSampleRate);
+            section.type = type;
+            return section;
+        },
+        recovery::leaveAsBuilt, 200 * kBlock,
+        [&](FilterSection& section, int, int n)
+        {
+            if (n % kBlock == 0)
+            {
+                c = extremes[pick(random)];
+                r = extremes[pick(random)];
+                section.drive = extremes[pick(random)] * 10.0f;
+                scale = (n / kBlock) % 3 == 0 ? extremes[pick(random)] : 1.0f;
+            }
+            return recovery::finite(section.process(noise(random) * scale, c, r));
+        },
+        [](FilterSection& section, int type)
+        {
+            section.drive = 0.0f;
+            const RecoveryProbe& probe = kRecoveryProbe[type - 1];
+            const double fresh = sectionGain(type, probe.c, 0.0f, probe.frequency);
+            ASSERT_GT(fresh, 0.2);
+            EXPECT_NEAR(measure::sineGain([&](float x) { return section.process(x, probe.c, 0.0f); }, probe.frequency,
+                                          kSampleRate),
+                        fresh, fresh * 0.01);
+        });
 }
 
 // Types outside 1 to 12 pass the oversampled signal through unchanged (gain 1).

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 constexpr float kSampleRate = 44100.0f;
@@ -60,24 +62,26 @@ TEST(FilterStateVariable12dbTest, RecoversFromNonFiniteSettingsAndInput)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    for (const int mode :
-         {FilterStateVariable12db::lowPass, FilterStateVariable12db::highPass, FilterStateVariable12db::bandPass})
-    {
-        FilterStateVariable12db filter(kSampleRate, mode);
-        for (int i = 0; i < 100; ++i)
+    // The bad settings arrive with every sample, as the section hands them over.
+    recovery::expectFiniteAndRecovers(
+        {FilterStateVariable12db::lowPass, FilterStateVariable12db::highPass, FilterStateVariable12db::bandPass},
+        [](int mode) { return FilterStateVariable12db(kSampleRate, mode); }, recovery::leaveAsBuilt, 100,
+        [&](FilterStateVariable12db& filter, int, int i)
         {
             float x = i % 2 ? nan : inf;
             filter.process(&x, i % 3 ? nan : 0.5f, i % 5 ? inf : 0.5f, i % 4 == 0);
-            ASSERT_TRUE(std::isfinite(x));
-        }
-        // A step settles on its DC gain again: 1 for low-pass, 0 otherwise.
-        float x = 0.0f;
-        for (int i = 0; i < 44100; ++i)
+            return recovery::finite(x);
+        },
+        [](FilterStateVariable12db& filter, int mode)
         {
-            x = 0.5f;
-            filter.process(&x, 0.2f, 0.0f, i % 4 == 0);
-        }
-        EXPECT_NEAR(x, mode == 0 ? 0.5f : 0.0f, 1e-3f);
-    }
+            // A step settles on its DC gain again: 1 for low-pass, 0 otherwise.
+            float x = 0.0f;
+            for (int i = 0; i < 44100; ++i)
+            {
+                x = 0.5f;
+                filter.process(&x, 0.2f, 0.0f, i % 4 == 0);
+            }
+            EXPECT_NEAR(x, mode == FilterStateVariable12db::lowPass ? 0.5f : 0.0f, 1e-3f);
+        });
 }
 }  // namespace

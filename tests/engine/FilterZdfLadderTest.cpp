@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 constexpr float kSampleRate = 44100.0f;
@@ -53,19 +55,24 @@ TEST(FilterZdfLadderTest, RecoversFromNonFiniteSettingsAndInput)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    FilterZdfLadder filter(kSampleRate);
-    for (int i = 0; i < 100; ++i)
-    {
-        float x = i % 2 ? nan : 1e30f;
-        filter.process(&x, i % 3 ? nan : inf, i % 5 ? -inf : 1e30f);
-        ASSERT_TRUE(std::isfinite(x));
-    }
-    float x = 0.0f;
-    for (int i = 0; i < 44100; ++i)
-    {
-        x = 0.01f;
-        filter.process(&x, 0.5f, 0.0f);
-    }
-    EXPECT_NEAR(x, 0.005f, 1e-5f);
+    // The bad settings arrive with every sample, as the section hands them over.
+    recovery::expectFiniteAndRecovers(
+        {kSampleRate}, [](float sampleRate) { return FilterZdfLadder(sampleRate); }, recovery::leaveAsBuilt, 100,
+        [&](FilterZdfLadder& filter, float, int i)
+        {
+            float x = i % 2 ? nan : 1e30f;
+            filter.process(&x, i % 3 ? nan : inf, i % 5 ? -inf : 1e30f);
+            return recovery::finite(x);
+        },
+        [](FilterZdfLadder& filter, float)
+        {
+            float x = 0.0f;
+            for (int i = 0; i < 44100; ++i)
+            {
+                x = 0.01f;
+                filter.process(&x, 0.5f, 0.0f);
+            }
+            EXPECT_NEAR(x, 0.005f, 1e-5f);
+        });
 }
 }  // namespace

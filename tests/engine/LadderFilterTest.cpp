@@ -13,6 +13,7 @@
 #include "engine/FilterLp18db.h"
 #include "engine/FilterLp24db.h"
 #include "engine/FilterN24db.h"
+#include "tests/engine/Recovery.h"
 #include "tests/engine/SignalMeasure.h"
 
 namespace
@@ -55,6 +56,17 @@ TYPED_TEST(LadderFilterTest, NoiseIsTinyAndFadesOutAtFullCutoff)
     EXPECT_EQ(noiseFloor<TypeParam>(1.0f), 0.0f);
 }
 
+// An input and settings held for a stretch of samples.
+struct Bad
+{
+    float input, c, r;
+};
+
+std::ostream& operator<<(std::ostream& out, const Bad& bad)
+{
+    return out << "input " << bad.input << " cutoff " << bad.c << " resonance " << bad.r;
+}
+
 // A NaN or infinite setting or input gives silence, never non-finite samples, and the filter works
 // as before once its inputs are valid again.
 TYPED_TEST(LadderFilterTest, RecoversFromNonFiniteSettingsAndInput)
@@ -80,21 +92,16 @@ TYPED_TEST(LadderFilterTest, RecoversFromNonFiniteSettingsAndInput)
     TypeParam fresh(kSampleRate);
     const double expected = gain(fresh);
 
-    struct Bad
-    {
-        float input, c, r;
-    };
-    for (const Bad bad : {Bad{nan, 0.2f, 0.3f}, Bad{inf, 0.2f, 0.3f}, Bad{1.0f, nan, 0.3f}, Bad{1.0f, 0.2f, nan},
-                          Bad{1.0f, 0.2f, 1e30f}, Bad{1.0f, inf, inf}, Bad{1e30f, 1e30f, -1e30f}})
-    {
-        TypeParam filter(kSampleRate);
-        for (int i = 0; i < 400; ++i)
+    recovery::expectFiniteAndRecovers(
+        {Bad{nan, 0.2f, 0.3f}, Bad{inf, 0.2f, 0.3f}, Bad{1.0f, nan, 0.3f}, Bad{1.0f, 0.2f, nan}, Bad{1.0f, 0.2f, 1e30f},
+         Bad{1.0f, inf, inf}, Bad{1e30f, 1e30f, -1e30f}},
+        [](const Bad&) { return TypeParam(kSampleRate); }, recovery::leaveAsBuilt, 400,
+        [](TypeParam& filter, const Bad& bad, int i)
         {
             float x = bad.input;
             filter.process(&x, bad.c, bad.r, i % 4 == 0);
-            ASSERT_TRUE(std::isfinite(x));
-        }
-        EXPECT_NEAR(gain(filter), expected, expected * 0.01);
-    }
+            return recovery::finite(x);
+        },
+        [&](TypeParam& filter, const Bad&) { EXPECT_NEAR(gain(filter), expected, expected * 0.01); });
 }
 }  // namespace

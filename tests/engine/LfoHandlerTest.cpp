@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 constexpr float kSampleRate = 44100.0f;
@@ -119,23 +121,36 @@ TEST(LfoHandlerTest, RephasesSyncedFreeRunningLfoToTheHostPosition)
     }
 }
 
+// A handler synced to quarter notes at 120 bpm, with the random source it draws from.
+struct SyncedHandler
+{
+    SyncedHandler() { handler.setSync(1.0f, kQuarterNote, 120.0f); }
+    SyncedHandler(const SyncedHandler&) = delete;  // the handler keeps a reference to the source
+
+    RandomSource random;
+    LfoHandler handler{kSampleRate, random};
+};
+
+struct HostPosition
+{
+    double ppq, bpm;
+};
+
+std::ostream& operator<<(std::ostream& out, const HostPosition& p)
+{
+    return out << "ppq " << p.ppq << " bpm " << p.bpm;
+}
+
 // Without a usable tempo or position the LFO keeps its phase; a NaN position must not leave it stuck.
 TEST(LfoHandlerTest, RephaseWithoutUsableTempoOrPositionStaysFinite)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case
-    {
-        double ppq, bpm;
-    };
-    for (const Case c : {Case{3.0, 0.0}, Case{3.0, -120.0}, Case{3.0, nan}, Case{nan, 120.0}, Case{1e300, 120.0}})
-    {
-        RandomSource random;
-        LfoHandler handler(kSampleRate, random);
-        handler.setSync(1.0f, kQuarterNote, 120.0f);
-        handler.rephaseToHost(c.ppq, c.bpm);
-        for (int i = 0; i < 100; ++i)
-            ASSERT_TRUE(std::isfinite(handler.process()));
-        EXPECT_GT(measuredFrequency(handler), 1.9);
-    }
+    recovery::expectFiniteAndRecovers(
+        {HostPosition{3.0, 0.0}, HostPosition{3.0, -120.0}, HostPosition{3.0, nan}, HostPosition{nan, 120.0},
+         HostPosition{1e300, 120.0}},
+        [](const HostPosition&) { return SyncedHandler(); },
+        [](SyncedHandler& rig, const HostPosition& p) { rig.handler.rephaseToHost(p.ppq, p.bpm); }, 100,
+        [](SyncedHandler& rig, const HostPosition&, int) { return recovery::finite(rig.handler.process()); },
+        [](SyncedHandler& rig, const HostPosition&) { EXPECT_GT(measuredFrequency(rig.handler), 1.9); });
 }
 }  // namespace

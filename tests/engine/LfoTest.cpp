@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 constexpr float kSampleRate = 44100.0f;
@@ -173,28 +175,40 @@ TEST(LfoTest, StandsStillAtRateZeroAndForNegativeOrNaNRates)
     }
 }
 
+// An LFO with the random source it draws from, fresh for every case.
+struct FreshLfo
+{
+    FreshLfo() = default;
+    FreshLfo(const FreshLfo&) = delete;  // the LFO keeps a reference to the source
+
+    RandomSource random;
+    Lfo lfo{kSampleRate, random};
+};
+
 // Infinite, NaN or huge increments and phases (a modulated rate, a stored start phase of -1) must
 // neither hang the wrap-around nor read outside the tables; a valid rate then runs normally.
 TEST(LfoTest, ExtremeIncrementsAndPhasesStayFiniteAndRecover)
 {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const float bad : {inf, -inf, nan, 1e30f, -255.0f, -1e9f, 1e9f})
+    for (const int waveform : {0, 1, 2, 3, 4, 5})
     {
-        SCOPED_TRACE(bad);
-        for (const int waveform : {0, 1, 2, 3, 4, 5})
-        {
-            RandomSource random;
-            Lfo lfo(kSampleRate, random);
-            lfo.phase = bad;
-            lfo.increment = bad;
-            for (int i = 0; i < 100; ++i)
-                ASSERT_TRUE(std::isfinite(lfo.tick(waveform)));
-            lfo.setRate(1.0f);
-            run(lfo, waveform, 1000);
-            EXPECT_GE(lfo.phase, 0.0f);
-            EXPECT_LE(lfo.phase, 256.0f);
-        }
+        SCOPED_TRACE(testing::Message() << "waveform " << waveform);
+        recovery::expectFiniteAndRecovers(
+            {inf, -inf, nan, 1e30f, -255.0f, -1e9f, 1e9f}, [](float) { return FreshLfo(); },
+            [](FreshLfo& rig, float bad)
+            {
+                rig.lfo.phase = bad;
+                rig.lfo.increment = bad;
+            },
+            100, [&](FreshLfo& rig, float, int) { return recovery::finite(rig.lfo.tick(waveform)); },
+            [&](FreshLfo& rig, float)
+            {
+                rig.lfo.setRate(1.0f);
+                run(rig.lfo, waveform, 1000);
+                EXPECT_GE(rig.lfo.phase, 0.0f);
+                EXPECT_LE(rig.lfo.phase, 256.0f);
+            });
     }
 }
 }  // namespace

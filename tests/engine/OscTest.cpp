@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 constexpr float sampleRate = 44100.0f;
@@ -325,82 +327,109 @@ TEST(OscTest, BandLimitedWaveformsKeepEveryAliasBelowMinus80dB)
     }
 }
 
+namespace
+{
+enum Setting
+{
+    pitch,
+    pulseWidth,
+    fmAmount,
+    fmFrequency,
+    startPhase,
+    gain
+};
+
+// A synced slave with its sub as the sync source, and the note they play. Both take the bad value:
+// the sub's state feeds the slave's sync.
+struct SyncedPair
+{
+    explicit SyncedPair(int waveform)
+    {
+        sub.waveform = OscWaveform::pulse;
+        slave.waveform = waveform;
+        slave.syncEnabled = true;
+    }
+    SyncedPair(const SyncedPair&) = delete;  // the slave points at the sub
+
+    void apply(Setting setting, float value)
+    {
+        for (Osc* osc : {&sub, &slave})
+            switch (setting)
+            {
+            case pitch: notePitch = value; break;
+            case pulseWidth: osc->pulseWidth = value; break;
+            case fmAmount:
+                osc->fmAmount = value;
+                osc->fmFrequency = 300.0f;
+                break;
+            case fmFrequency:
+                osc->fmAmount = 0.1f;
+                osc->fmFrequency = value;
+                break;
+            case startPhase:
+                osc->setStartPhase(value);
+                osc->resetOsc();
+                break;
+            case gain: osc->gain = value; break;
+            }
+    }
+
+    // One sample of the slave, whose lowest and highest values are kept.
+    float step()
+    {
+        sub.process(notePitch - 24.0f);
+        const float out = slave.process(notePitch);
+        lowest = std::min(lowest, out);
+        highest = std::max(highest, out);
+        return out;
+    }
+
+    // The swing of the output over the given samples, or -1 if any of them is not finite.
+    float swing(int samples)
+    {
+        lowest = infinity;
+        highest = -infinity;
+        for (int i = 0; i < samples; ++i)
+            if (!std::isfinite(step()))
+                return -1.0f;
+        return highest - lowest;
+    }
+
+    Osc sub{sampleRate, nullptr};
+    Osc slave{sampleRate, &sub};
+    float notePitch = 60.0f;
+    float lowest = infinity;
+    float highest = -infinity;
+};
+}  // namespace
+
 TEST(OscTest, BadSettingsNeitherHangNorLeaveTheOutputBroken)
 {
-    enum Setting
-    {
-        pitch,
-        pulseWidth,
-        fmAmount,
-        fmFrequency,
-        startPhase,
-        gain
-    };
-    const float badValues[] = {-1.0f, 2.0f, 1e30f, -1e30f, notANumber, infinity, -infinity};
     for (int waveform = OscWaveform::saw; waveform <= OscWaveform::noise; ++waveform)
         for (Setting setting : {pitch, pulseWidth, fmAmount, fmFrequency, startPhase, gain})
-            for (float bad : badValues)
-            {
-                // Sub and slave both take the bad value: the sub's state feeds the slave's sync.
-                Osc sub(sampleRate, nullptr);
-                sub.waveform = OscWaveform::pulse;
-                Osc slave(sampleRate, &sub);
-                slave.waveform = waveform;
-                slave.syncEnabled = true;
-                const auto apply = [&](float value, float& notePitch)
+        {
+            SCOPED_TRACE(testing::Message() << "waveform " << waveform << " setting " << setting);
+            // Only a gain that is not finite may make the output so while it lasts.
+            const auto finiteWhileBad = [&](float bad) { return setting != gain || std::isfinite(bad); };
+            const float valid = setting == pitch ? 60.0f : setting == gain ? 1.0f : setting == fmAmount ? 0.0f : 0.5f;
+            recovery::expectFiniteAndRecovers(
+                {-1.0f, 2.0f, 1e30f, -1e30f, notANumber, infinity, -infinity},
+                [&](float) { return SyncedPair(waveform); },
+                [&](SyncedPair& pair, float bad) { pair.apply(setting, bad); }, 3000,
+                [&](SyncedPair& pair, float bad, int)
                 {
-                    for (Osc* osc : {&sub, &slave})
-                        switch (setting)
-                        {
-                        case pitch: notePitch = value; break;
-                        case pulseWidth: osc->pulseWidth = value; break;
-                        case fmAmount:
-                            osc->fmAmount = value;
-                            osc->fmFrequency = 300.0f;
-                            break;
-                        case fmFrequency:
-                            osc->fmAmount = 0.1f;
-                            osc->fmFrequency = value;
-                            break;
-                        case startPhase:
-                            osc->setStartPhase(value);
-                            osc->resetOsc();
-                            break;
-                        case gain: osc->gain = value; break;
-                        }
-                };
-                const auto run = [&](float notePitch, int samples, bool mustBeFinite)
+                    const float out = pair.step();
+                    return finiteWhileBad(bad) ? recovery::finite(out) : ::testing::AssertionSuccess();
+                },
+                [&](SyncedPair& pair, float)
                 {
-                    float lowest = infinity;
-                    float highest = -infinity;
-                    for (int i = 0; i < samples; ++i)
-                    {
-                        sub.process(notePitch - 24.0f);
-                        const float out = slave.process(notePitch);
-                        if (mustBeFinite && !std::isfinite(out))
-                            return -1.0f;
-                        lowest = std::min(lowest, out);
-                        highest = std::max(highest, out);
-                    }
-                    return highest - lowest;
-                };
-
-                float notePitch = 60.0f;
-                apply(bad, notePitch);
-                // Only a gain that is not finite may make the output so while it lasts.
-                const bool finiteWhileBad = setting != gain || std::isfinite(bad);
-                const std::string where = "waveform " + std::to_string(waveform) + " setting " +
-                                          std::to_string(setting) + " value " + std::to_string(bad);
-                EXPECT_GE(run(notePitch, 3000, finiteWhileBad), 0.0f) << where << " while bad";
-
-                const float valid = setting == pitch      ? 60.0f
-                                    : setting == gain     ? 1.0f
-                                    : setting == fmAmount ? 0.0f
-                                                          : 0.5f;
-                apply(valid, notePitch);
-                run(notePitch, 2000, false);
-                EXPECT_GT(run(notePitch, 2000, true), 0.5f) << where << " after recovery";
-            }
+                    EXPECT_GE(pair.highest - pair.lowest, 0.0f) << "while bad";
+                    pair.apply(setting, valid);
+                    for (int i = 0; i < 2000; ++i)
+                        pair.step();
+                    EXPECT_GT(pair.swing(2000), 0.5f) << "after recovery";
+                });
+        }
 }
 
 TEST(OscTest, ABadSampleRateFallsBackToOneThatPlays)

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 constexpr double kTwoPi = 6.283185307179586;
@@ -105,18 +107,16 @@ TEST(ReverbInputFilter, OpeningFullyMidSoundIsCleanAndClosingAgainIsSmooth)
 TEST(ReverbInputFilter, BadSettingsStayFiniteAndRecover)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const float bad : {-1.0f, 2.0f, 1.0e30f, nan})
-    {
-        ReverbInputFilter filter(44100.0f, 0.5f);
-        filter.setSetting(bad);
-        for (int n = 0; n < 20000; ++n)
+    recovery::expectFiniteAndRecovers(
+        {-1.0f, 2.0f, 1.0e30f, nan}, [](float) { return ReverbInputFilter(44100.0f, 0.5f); },
+        [](ReverbInputFilter& filter, float bad) { filter.setSetting(bad); }, 20000,
+        [](ReverbInputFilter& filter, float, int n)
+        { return recovery::finite(filter.process(n % 2 == 0 ? 1.0e30f : -1.0e30f)); },
+        [](ReverbInputFilter& filter, float)
         {
-            const float x = n % 2 == 0 ? 1.0e30f : -1.0e30f;
-            ASSERT_TRUE(std::isfinite(filter.process(x))) << bad;
-        }
-        filter.setSetting(0.5f);
-        ReverbInputFilter reference(44100.0f, 0.5f);
-        EXPECT_NEAR(gainAt(filter, 44100.0f, 5000.0), gainAt(reference, 44100.0f, 5000.0), 1e-4) << bad;
-    }
+            filter.setSetting(0.5f);
+            ReverbInputFilter reference(44100.0f, 0.5f);
+            EXPECT_NEAR(gainAt(filter, 44100.0f, 5000.0), gainAt(reference, 44100.0f, 5000.0), 1e-4);
+        });
 }
 }  // namespace

@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 constexpr float kSampleRate = 44100.0f;
@@ -96,27 +98,36 @@ TEST(ReverbSection, WetLevelScalesTheAddedReverb)
     EXPECT_LT(worst, 1e-6);
 }
 
+// A section with the noise that feeds it, restarted for every bad value.
+struct NoisySection
+{
+    ReverbSection section;
+    std::uint32_t seed = 3;
+};
+
 TEST(ReverbSection, BadWetValuesStayFiniteAndRecover)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const float bad : {-1.0f, 2.0f, 1.0e30f, nan})
-    {
-        ReverbSection section = openSection(0.3f);
-        section.setWet(bad);
-        std::uint32_t seed = 3;
-        for (int n = 0; n < 44100; ++n)
+    recovery::expectFiniteAndRecovers(
+        {-1.0f, 2.0f, 1.0e30f, nan}, [](float) { return NoisySection{openSection(0.3f)}; },
+        [](NoisySection& rig, float bad) { rig.section.setWet(bad); }, 44100,
+        [](NoisySection& rig, float, int)
         {
-            float l = randomSample(seed);
+            float l = randomSample(rig.seed);
             float r = l;
-            section.process(l, r);
-            ASSERT_TRUE(std::isfinite(l) && std::isfinite(r)) << bad;
-            ASSERT_LT(std::fabs(l), 10.0f) << bad;
-        }
-        section.setWet(0.0f);
-        float l = 0.25f;
-        float r = 0.25f;
-        section.process(l, r);
-        EXPECT_EQ(l, 0.25f) << bad;
-    }
+            rig.section.process(l, r);
+            // Whatever the wet value, the reverb never swamps the dry signal.
+            if (!(std::fabs(l) < 10.0f))
+                return ::testing::AssertionFailure() << "left " << l;
+            return recovery::finite(l, r);
+        },
+        [](NoisySection& rig, float)
+        {
+            rig.section.setWet(0.0f);
+            float l = 0.25f;
+            float r = 0.25f;
+            rig.section.process(l, r);
+            EXPECT_EQ(l, 0.25f);
+        });
 }
 }  // namespace

@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+#include "tests/engine/Recovery.h"
+
 namespace
 {
 constexpr float kSampleRate = 44100.0f;
@@ -247,39 +249,43 @@ TEST(Reverb, BadSettingsAndInputStayFiniteAndRecover)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const float max = std::numeric_limits<float>::max();
-    for (const float bad : {-1.0f, 2.0f, 1.0e30f, nan})
-    {
-        Reverb reverb = openReverb();
-        reverb.setDecay(bad);
-        reverb.setPreDelay(bad);
-        reverb.inputFilterA.setSetting(bad);
-        reverb.inputFilterB.setSetting(bad);
-        for (int n = 0; n < 3 * 44100; ++n)
+    recovery::expectFiniteAndRecovers(
+        {-1.0f, 2.0f, 1.0e30f, nan}, [](float) { return openReverb(); },
+        [](Reverb& reverb, float bad)
+        {
+            reverb.setDecay(bad);
+            reverb.setPreDelay(bad);
+            reverb.inputFilterA.setSetting(bad);
+            reverb.inputFilterB.setSetting(bad);
+        },
+        3 * 44100,
+        [&](Reverb& reverb, float, int n)
         {
             const float inputs[] = {1.0e30f, -1.0e30f, nan, inf, max, max, 0.3f};
             float left = 0.0f;
             float right = 0.0f;
             reverb.process(inputs[n % 7], inputs[(n + 3) % 7], left, right);
-            ASSERT_TRUE(std::isfinite(left) && std::isfinite(right)) << bad << " at " << n;
-        }
-
-        reverb.setDecay(0.5f);
-        reverb.setPreDelay(0.0f);
-        reverb.inputFilterA.setSetting(1.0f);
-        reverb.inputFilterB.setSetting(0.0f);
-        // Eight seconds for the 1e30 tail to die away, then a pulse must ring as usual.
-        const int pulse = 8 * 44100;
-        float peak = 0.0f;
-        for (int n = 0; n < pulse + 44100; ++n)
+            return recovery::finite(left, right);
+        },
+        [](Reverb& reverb, float)
         {
-            float left = 0.0f;
-            float right = 0.0f;
-            reverb.process(n == pulse ? 1.0f : 0.0f, n == pulse ? 1.0f : 0.0f, left, right);
-            if (n >= pulse)
-                peak = std::max(peak, std::fabs(left));
-        }
-        EXPECT_GT(peak, 0.01f) << bad;
-        EXPECT_LT(peak, 1.0f) << bad;
-    }
+            reverb.setDecay(0.5f);
+            reverb.setPreDelay(0.0f);
+            reverb.inputFilterA.setSetting(1.0f);
+            reverb.inputFilterB.setSetting(0.0f);
+            // Eight seconds for the 1e30 tail to die away, then a pulse must ring as usual.
+            const int pulse = 8 * 44100;
+            float peak = 0.0f;
+            for (int n = 0; n < pulse + 44100; ++n)
+            {
+                float left = 0.0f;
+                float right = 0.0f;
+                reverb.process(n == pulse ? 1.0f : 0.0f, n == pulse ? 1.0f : 0.0f, left, right);
+                if (n >= pulse)
+                    peak = std::max(peak, std::fabs(left));
+            }
+            EXPECT_GT(peak, 0.01f);
+            EXPECT_LT(peak, 1.0f);
+        });
 }
 }  // namespace

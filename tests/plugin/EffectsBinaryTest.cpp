@@ -36,7 +36,6 @@ double energy(const juce::AudioBuffer<float>& audio, int channel, int from, int 
 
 TEST(EffectsBinary, EchoesArriveAtTheComputedTime)
 {
-    const auto e20 = [](double x) { return (std::pow(20.0, x) - 1.0) / 19.0; };
     struct Case
     {
         const char* what;
@@ -45,9 +44,9 @@ TEST(EffectsBinary, EchoesArriveAtTheComputedTime)
     };
     const Case cases[] = {
         {"free 0.5", blip({{"delaywet", 1.0}, {"delayfeedback", 0.0}, {"delaytime", 0.5}, {"delaysync", 0.0}}),
-         4.0 * ((float)e20(0.5) * 0.99f + 0.01f)},
+         0.7636662},  // free time (20^v - 1) / 19 * 0.99 + 0.01 of 4 s: 4 * (0.1827440 * 0.99 + 0.01)
         {"free 0.2", blip({{"delaywet", 1.0}, {"delayfeedback", 0.0}, {"delaytime", 0.2}, {"delaysync", 0.0}}),
-         4.0 * ((float)e20(0.2) * 0.99f + 0.01f)},
+         0.2110229},  // 20^0.2 = 1.8205642: 4 * (0.8205642 / 19 * 0.99 + 0.01)
         {"synced at 120", blip({{"delaywet", 1.0}, {"delayfeedback", 0.0}, {"delaytime", 0.5}, {"delaysync", 1.0}}),
          4.0 * 45.0 / 120.0},
         {"synced, halved",

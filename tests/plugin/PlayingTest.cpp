@@ -147,7 +147,7 @@ TEST(PlayingTiming, ProgramChangeIsHeardFromTheNextBlock)
     const float before = peak(host.output, boundary - 250, boundary);
     const float after = peak(host.output, boundary, boundary + 250);
     EXPECT_GT(before, 1.4f);
-    // Master gain (400^v - 1) / 19: 1 at 0.5, 0.183 at 0.25.
+    // Master gain (400^v - 1) / 19: 1 at 0.5, (sqrt(20) - 1) / 19 = 0.1827 at 0.25.
     EXPECT_NEAR(after / before, 0.1827, 0.01);
     EXPECT_EQ(instance.getCurrentProgram(), 1);
 }

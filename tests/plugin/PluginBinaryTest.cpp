@@ -3,8 +3,13 @@
 #include "tests/plugin/RawVstHost.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace
 {
@@ -95,6 +100,10 @@ TEST(PluginBinary, StateChunkRoundTripsByteForByte)
     second.deleteFile();
 }
 
+// The demo phrase on the Init program: four bars at 120 bpm after a quarter-second lead-in, the
+// last note ending at 0.25 + 18 beats * 0.5 s = 9.25 s, then the two-second tail. Its level was
+// measured once: -17.5 dBFS RMS overall, -16.1 to -17.5 on each beat, peak -9.4 dBFS. The bounds
+// leave 3 dB either side, so a silent or lost voice, a gain off by half or a clipping render fails.
 TEST(PluginBinary, RendersTheDemoPhraseToAWavFile)
 {
     const auto wav = makeTemporaryFile(".wav");
@@ -102,6 +111,62 @@ TEST(PluginBinary, RendersTheDemoPhraseToAWavFile)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.value("non-finite samples"), "0");
     EXPECT_TRUE(run.value("program").startsWith("0 Init"));
-    EXPECT_GT(wav.getSize(), 44100 * 8);
+
+    juce::AudioBuffer<float> audio;
+    {
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatReader> reader{format.createReaderFor(new juce::FileInputStream(wav), true)};
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->sampleRate, 44100.0);
+        EXPECT_TRUE(reader->usesFloatingPointData);
+        ASSERT_EQ(reader->numChannels, 2u);
+        ASSERT_EQ(reader->lengthInSamples, 496125);  // 11.25 s
+        audio.setSize(2, (int)reader->lengthInSamples);
+        reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+    }
     wav.deleteFile();
+
+    struct Level
+    {
+        double rms;
+        float peak;
+    };
+    const auto levelOf = [&](double fromSeconds, double toSeconds)
+    {
+        const int from = (int)(fromSeconds * 44100.0);
+        const int to = std::min(audio.getNumSamples(), (int)(toSeconds * 44100.0));
+        double sum = 0.0;
+        float peak = 0.0f;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = from; i < to; ++i)
+            {
+                const float x = audio.getSample(channel, i);
+                sum += (double)x * x;
+                peak = std::max(peak, std::abs(x));
+            }
+        return Level{std::sqrt(sum / (2.0 * (to - from))), peak};
+    };
+    const auto dB = [](double x) { return 20.0 * std::log10(x); };
+
+    // Silence before the first note and once the last release has ended: only the engine's
+    // anti-denormal noise, far below 1e-5.
+    EXPECT_LT(levelOf(0.0, 0.25).peak, 1e-5f);
+    EXPECT_LT(levelOf(9.75, 11.25).peak, 1e-5f);
+
+    for (int beat = 0; beat < 18; ++beat)
+    {
+        const double start = 0.25 + 0.5 * beat;
+        const double rms = dB(levelOf(start, start + 0.5).rms);
+        EXPECT_GT(rms, -20.5) << "beat " << beat;
+        EXPECT_LT(rms, -13.0) << "beat " << beat;
+    }
+
+    const Level whole = levelOf(0.0, 11.25);
+    EXPECT_GT(dB(whole.rms), -20.5);
+    EXPECT_LT(dB(whole.rms), -14.5);
+    EXPECT_GT(dB(whole.peak), -12.5);
+    EXPECT_LT(dB(whole.peak), -6.5);
+    // The tool reports the level of what it wrote.
+    EXPECT_NEAR(run.value("rms").getDoubleValue(), whole.rms, 1e-5);
+    EXPECT_NEAR(run.value("peak").getDoubleValue(), whole.peak, 1e-5);
 }

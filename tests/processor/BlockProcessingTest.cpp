@@ -142,7 +142,8 @@ TEST_F(BlockProcessing, EventsOutsideTheBlockApplyAtItsFirstOrLastSample)
 
 TEST_F(BlockProcessing, ARateChangeWithinAStreamPlaysOneBlockWithInitialSettings)
 {
-    const float programGain = (std::pow(400.0f, 0.408f) - 1.0f) / 19.0f;
+    // The Init program's volume 0.408 as master gain (400^v - 1) / 19: (11.524989 - 1) / 19.
+    const float programGain = 0.5539467f;
 
     // The rate changes between two blocks of a running stream: the block that notices it builds
     // the engine and plays its initial settings; the program follows at the next block.

@@ -21,8 +21,6 @@ struct Case
     float expected;
     std::function<float(PluginProcessor&)> setting;
 };
-
-float e20(float x) { return (std::pow(20.0f, x) - 1.0f) / 19.0f; }
 }  // namespace
 
 TEST(ParameterApplication, ConversionsWriteTheirSettings)
@@ -37,29 +35,42 @@ TEST(ParameterApplication, ConversionsWriteTheirSettings)
     const auto crusherLevels = [](PluginProcessor& p)
     { return voice(p).bitCrusherOn ? voice(p).bitCrusherLevels : -1.0f; };
     const auto portamentoMode = [](PluginProcessor& p) { return (float)voice(p).portamentoMode; };
+    const auto cutoff = [](PluginProcessor& p) { return p.engine->cutoff; };
+    const auto highPass = [](PluginProcessor& p) { return p.engine->masterHighPass.coefficient; };
+    const auto reverbDecay = [](PluginProcessor& p) { return p.engine->reverb->reverb.decay; };
 
     const Case cases[] = {
-        {P::volume, 0.5f, 1.0f, masterVolume},
+        // Master volume (400^v - 1) / 19.
+        {P::volume, 0.5f, 1.0f, masterVolume},         // (20 - 1) / 19
+        {P::volume, 0.25f, 0.1827440f, masterVolume},  // (sqrt(20) - 1) / 19 = 3.4721360 / 19
         {P::volume, 0.0f, 0.0f, masterVolume},
-        {P::volume, 1.0f, 21.0f, masterVolume},
-        {P::filtertype, 0.04f, 1.0f, filterType},
+        {P::volume, 1.0f, 21.0f, masterVolume},  // (400 - 1) / 19
+        // Twelve steps over 0..1: each is 1/11 wide, centred on (k - 1) / 11.
+        {P::filtertype, 0.04f, 1.0f, filterType},  // 0.04 < 0.5 / 11 = 0.0455
         {P::filtertype, 0.05f, 2.0f, filterType},
         {P::filtertype, 1.0f, 12.0f, filterType},
-        {P::cutoff, 1.0f, 1.0f, [](PluginProcessor& p) { return p.engine->cutoff; }},
-        {P::cutoff, 0.5f, (std::sqrt(8.0f) - 1.0f) / 7.0f, [](PluginProcessor& p) { return p.engine->cutoff; }},
+        // Cutoff (8^v - 1) / 7.
+        {P::cutoff, 1.0f, 1.0f, cutoff},
+        {P::cutoff, 0.5f, 0.2612039f, cutoff},   // (sqrt(8) - 1) / 7 = 1.8284271 / 7
+        {P::cutoff, 0.25f, 0.0973990f, cutoff},  // (8^0.25 - 1) / 7 = (1.6817928 - 1) / 7
         {P::resonance, 0.3f, 0.3f, [](PluginProcessor& p) { return voice(p).resonance; }},
-        {P::keyfollow, 0.5f, 0.25f, [](PluginProcessor& p) { return voice(p).keyFollow; }},
+        {P::keyfollow, 0.5f, 0.25f, [](PluginProcessor& p) { return voice(p).keyFollow; }},  // 0.5 squared
+        // Contour: the cube of 2v - 1.
         {P::filtercontour, 1.0f, 1.0f, [](PluginProcessor& p) { return voice(p).contour; }},
-        {P::filtercontour, 0.25f, -0.125f, [](PluginProcessor& p) { return voice(p).contour; }},
-        {P::filtersustain, 0.5f, e20(0.5f), [](PluginProcessor& p) { return voice(p).filter->envelope.sustain; }},
+        {P::filtercontour, 0.25f, -0.125f, [](PluginProcessor& p) { return voice(p).contour; }},  // (-0.5)^3
+        // Filter sustain (20^v - 1) / 19, unlike the linear amplifier sustain: (sqrt(20) - 1) / 19 at 0.5.
+        {P::filtersustain, 0.5f, 0.1827440f, [](PluginProcessor& p) { return voice(p).filter->envelope.sustain; }},
         {P::ampsustain, 0.5f, 0.5f, [](PluginProcessor& p) { return voice(p).amplitudeEnvelope->sustain; }},
+        // Oscillator gain (20^v - 1) / 19: (20^0.25 - 1) / 19 = 1.1147425 / 19 at 0.25.
         {P::osc1volume, 1.0f, 1.0f, [](PluginProcessor& p) { return voice(p).osc1->gain; }},
+        {P::osc1volume, 0.25f, 0.0586707f, [](PluginProcessor& p) { return voice(p).osc1->gain; }},
         {P::osc3volume, 0.0f, 0.0f, [](PluginProcessor& p) { return voice(p).subOsc->gain; }},
-        {P::oscmastertune, 0.75f, 0.5f, [](PluginProcessor& p) { return voice(p).masterTune; }},
+        {P::oscmastertune, 0.75f, 0.5f, [](PluginProcessor& p) { return voice(p).masterTune; }},  // 2 * 0.75 - 1
+        // Tune: 48 v - 24 semitones, truncated towards zero.
         {P::osc1tune, 0.25f, -12.0f, osc1Tune},
-        {P::osc1tune, 0.49f, 0.0f, osc1Tune},
-        {P::osc1tune, 0.51f, 0.0f, osc1Tune},
-        {P::osc1tune, 0.53f, 1.0f, osc1Tune},
+        {P::osc1tune, 0.49f, 0.0f, osc1Tune},  // -0.48
+        {P::osc1tune, 0.51f, 0.0f, osc1Tune},  // 0.48
+        {P::osc1tune, 0.53f, 1.0f, osc1Tune},  // 1.44
         {P::osc1waveform, 0.5f, 1.0f, osc1Waveform},
         {P::osc1waveform, 1.0f, 4.0f, osc1Waveform},
         {P::osc1waveform, 2.0f, 4.0f, osc1Waveform},  // read as 1
@@ -83,20 +94,30 @@ TEST(ParameterApplication, ConversionsWriteTheirSettings)
         {P::portamentomode, 1.0f, 3.0f, portamentoMode},
         {P::velocitycontour, 1.0f, 1.0f, [](PluginProcessor& p) { return p.engine->velocity.contour; }},
         {P::pitchwheelpitch, 0.7f, 0.7f, [](PluginProcessor& p) { return p.engine->pitchWheel.pitchAmount; }},
+        // Crusher levels: the integer part of 65535 v^8 + 1; exactly 1 switches it off.
         {P::oscbitcrusher, 1.0f, -1.0f, crusherLevels},
-        {P::oscbitcrusher, 0.999f, std::trunc(std::pow(0.999f, 8.0f) * 65535.0f + 1.0f), crusherLevels},
+        {P::oscbitcrusher, 0.999f, 65013.0f, crusherLevels},  // 0.999^8 = 0.9920279, * 65535 + 1 = 65013.55
         {P::oscbitcrusher, 0.0f, 1.0f, crusherLevels},
-        {P::highpass, 0.0f, 0.999f, [](PluginProcessor& p) { return p.engine->masterHighPass.coefficient; }},
-        {P::highpass, 1.0f, 0.599f, [](PluginProcessor& p) { return p.engine->masterHighPass.coefficient; }},
+        // Master high-pass 0.999 - 0.4 (20^v - 1) / 19.
+        {P::highpass, 0.0f, 0.999f, highPass},
+        {P::highpass, 0.5f, 0.9259024f, highPass},  // 0.999 - 0.4 * 0.1827440
+        {P::highpass, 1.0f, 0.599f, highPass},
+        // Delay feedback (2v - 1)^3 + 1: 0.5^3 + 1 at 0.75.
         {P::delayfeedback, 1.0f, 2.0f, [](PluginProcessor& p) { return p.engine->delay->leftDelay.feedback; }},
         {P::delayfeedback, 0.5f, 1.0f, [](PluginProcessor& p) { return p.engine->delay->rightDelay.feedback; }},
+        {P::delayfeedback, 0.75f, 1.125f, [](PluginProcessor& p) { return p.engine->delay->leftDelay.feedback; }},
+        // Feedback high-pass 0.999 - 0.4 (0.95 v + 0.05): 0.999 - 0.02 at 0.
         {P::delaylowshelf, 0.0f, 0.979f,
          [](PluginProcessor& p) { return p.engine->delay->leftDelay.feedbackHighPass.coefficient; }},
-        {P::reverbwet, 0.5f, e20(0.5f), [](PluginProcessor& p) { return p.engine->reverb->wet; }},
-        {P::reverbdecay, 1.0f, 0.99f, [](PluginProcessor& p) { return p.engine->reverb->reverb.decay; }},
-        {P::detune, 0.5f, 0.25f, [](PluginProcessor& p) { return voice(p).detuneAmount; }},
+        // Reverb wet (20^v - 1) / 19: (sqrt(20) - 1) / 19 at 0.5.
+        {P::reverbwet, 0.5f, 0.1827440f, [](PluginProcessor& p) { return p.engine->reverb->wet; }},
+        // Reverb decay 0.99 (1 - (20^(1 - v) - 1) / 19).
+        {P::reverbdecay, 1.0f, 0.99f, reverbDecay},
+        {P::reverbdecay, 0.5f, 0.8090834f, reverbDecay},  // 0.99 * (1 - 0.1827440)
+        {P::reverbdecay, 0.0f, 0.0f, reverbDecay},
+        {P::detune, 0.5f, 0.25f, [](PluginProcessor& p) { return voice(p).detuneAmount; }},  // 0.5 squared
         {P::filterdrive, 0.5f, 5.0f, [](PluginProcessor& p) { return voice(p).filter->drive; }},
-        {P::osc2fm, 0.5f, e20(0.5f), [](PluginProcessor& p) { return voice(p).osc2Fm; }},
+        {P::osc2fm, 0.5f, 0.1827440f, [](PluginProcessor& p) { return voice(p).osc2Fm; }},  // (sqrt(20) - 1) / 19
     };
 
     for (const auto& c : cases)
@@ -153,7 +174,8 @@ TEST(ParameterApplication, SyncedLfoRateFollowsTheTempoAndTheSyncSwitch)
     PluginProcessor processor;
     processor.setParameter(P::lfo1rate, 0.5f);
     const float freeRate = processor.engine->lfo1->baseRate;
-    EXPECT_NEAR(freeRate, (std::exp(0.5f * 3.0f * 2.9957323f + 0.2f) - 1.0f) / 19.0f, 1e-4f);
+    // (20^(3v) e^0.2 - 1) / 19 at v = 0.5: (89.442719 * 1.2214028 - 1) / 19.
+    EXPECT_NEAR(freeRate, 5.697136f, 1e-4f);
 
     processor.setParameter(P::lfo1sync, 1.0f);
     const float synced = processor.engine->lfo1->baseRate;
