@@ -54,6 +54,6 @@ juce::Font font(Face face, float capHeight, float tracking = 0.06f);
 
 // Sizes: section titles a step above group names, group names a step above captions.
 constexpr float captionCapHeight = 9.0f;
-constexpr float groupCapHeight = 9.0f;
+constexpr float groupCapHeight = 10.0f;
 constexpr float titleCapHeight = 11.0f;
 }  // namespace ArtStyle

@@ -313,9 +313,9 @@ void drawLogo(juce::Graphics& g, Legend& legend, float rowOffset)
     const juce::String word = "QUORVELINE";
     drawText(g, {word, wordFont, 60.0f, 32.0f, wordFont.getStringWidthFloat(word), 15.0f}, ArtStyle::plateInk, legend,
              rowOffset);
-    const auto smallFont = ArtStyle::font(ArtStyle::Face::bold, 7.0f, 0.22f);
+    const auto smallFont = ArtStyle::font(ArtStyle::Face::bold, 8.0f, 0.18f);
     const auto makerText = juce::String::fromUTF8("ZEM-KELVORAST  \xc2\xb7  SIX-VOICE SYNTHESIZER");
-    drawText(g, {makerText, smallFont, 61.0f, 46.0f, smallFont.getStringWidthFloat(makerText), 7.0f},
+    drawText(g, {makerText, smallFont, 61.0f, 47.0f, smallFont.getStringWidthFloat(makerText), 8.0f},
              ArtStyle::plateInkSoft, legend, rowOffset);
 }
 

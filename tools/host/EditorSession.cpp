@@ -65,7 +65,10 @@ public:
                 const auto& change = render.automation[nextAutomation++];
                 if (auto* parameter = instance.getParameters()[change.index])
                     parameter->setValue(change.value);
+                lastAutomation.store(juce::Time::getMillisecondCounterHiRes() * 0.001 - startTime);
             }
+            if (nextAutomation == render.automation.size())
+                automationDone.store(true);
             if (settings.sweepIndex >= 0)
                 if (auto* parameter = instance.getParameters()[settings.sweepIndex])
                     parameter->setValue((float)std::fmod(blockStart * 0.5, 1.0));
@@ -87,6 +90,8 @@ public:
     }
 
     std::atomic<int> blocks{0};
+    std::atomic<double> lastAutomation{-1.0};
+    std::atomic<bool> automationDone{false};
     double cpuSeconds = 0.0;
 
 private:
@@ -157,9 +162,15 @@ EditorSessionResult runEditorSession(HostedPlugin& plugin, const EditorSessionSe
                 plugin.idleEditor();
                 nextIdle += 1.0 / settings.idleHz;
             }
-            while (nextShot < settings.screenshots.size() && settings.screenshots[nextShot].seconds <= t)
+            while (nextShot < settings.screenshots.size())
             {
-                const auto& shot = settings.screenshots[nextShot++];
+                const auto& shot = settings.screenshots[nextShot];
+                const double arrival = renderer.lastAutomation.load();
+                const bool allArrived = renderer.automationDone.load();
+                const bool due = shot.afterAutomation ? allArrived && arrival + shot.seconds <= t : shot.seconds <= t;
+                if (!due)
+                    break;
+                ++nextShot;
                 if (writePng(window.capture(), shot.file))
                     result.screenshotsWritten.add(shot.file.getFullPathName() + " at " + juce::String(t, 3) + " s");
             }
@@ -176,6 +187,7 @@ EditorSessionResult runEditorSession(HostedPlugin& plugin, const EditorSessionSe
     result.processCpuSeconds = processCpuSeconds() - cpuStart;
     result.renderCpuSeconds = renderer.cpuSeconds;
     result.blocks = renderer.blocks.load();
+    result.lastAutomationSeconds = renderer.lastAutomation.load();
     instance.releaseResources();
     return result;
 }

@@ -10,7 +10,8 @@
 
 struct Screenshot
 {
-    double seconds = 0.0;  // from the start of the session
+    double seconds = 0.0;  // from the start of the session, or from the last automation event's arrival
+    bool afterAutomation = false;
     juce::File file;
 };
 
@@ -34,6 +35,7 @@ struct EditorSessionResult
     double wallSeconds = 0.0;
     int blocks = 0;
     juce::StringArray screenshotsWritten;
+    double lastAutomationSeconds = -1.0;  // when the last timed automation event reached the plug-in
 };
 
 EditorSessionResult runEditorSession(HostedPlugin& plugin, const EditorSessionSettings& settings);

@@ -31,7 +31,8 @@ const char* const kUsage = R"(usage:
   quorveline-host state PLUGIN.so --save FILE [--restore FILE] [--program N] [--set INDEX=VALUE]
   quorveline-host window PLUGIN.so [options]   opens the editor in an X11 window while rendering
       --seconds S           how long the window stays open (default 2)
-      --screenshot T:FILE   write a PNG of the window at T seconds; repeatable
+      --screenshot T:FILE   write a PNG of the window at T seconds; repeatable; +T: T seconds after the
+                            last --automate event reached the plug-in
       --sweep INDEX         move a parameter at every block, as host automation would
       --idle-hz N           editor idle calls per second (default 30, 0 for none)
       --program, --state, --set, --automate, --rate, --block, --bpm as for render
@@ -240,12 +241,18 @@ int showWindow(HostedPlugin& plugin, const Arguments& a, const RenderSettings& r
     settings.sweepIndex = a.get("--sweep", "-1").getIntValue();
     settings.idleHz = a.get("--idle-hz", "30").getIntValue();
     for (int i = 0; i + 1 < a.args.size(); ++i)
-        if (a.args[i] == "--screenshot")
-            settings.screenshots.push_back({a.args[i + 1].upToFirstOccurrenceOf(":", false, false).getDoubleValue(),
-                                            juce::File::getCurrentWorkingDirectory().getChildFile(
-                                                a.args[i + 1].fromFirstOccurrenceOf(":", false, false))});
+    {
+        if (a.args[i] != "--screenshot")
+            continue;
+        const auto when = a.args[i + 1].upToFirstOccurrenceOf(":", false, false);
+        settings.screenshots.push_back({when.trimCharactersAtStart("+").getDoubleValue(), when.startsWith("+"),
+                                        juce::File::getCurrentWorkingDirectory().getChildFile(
+                                            a.args[i + 1].fromFirstOccurrenceOf(":", false, false))});
+    }
+    // Relative screenshots come after the absolute ones they cannot precede.
     std::stable_sort(settings.screenshots.begin(), settings.screenshots.end(),
-                     [](const Screenshot& x, const Screenshot& y) { return x.seconds < y.seconds; });
+                     [](const Screenshot& x, const Screenshot& y)
+                     { return x.afterAutomation != y.afterAutomation ? !x.afterAutomation : x.seconds < y.seconds; });
 
     const auto result = runEditorSession(plugin, settings);
     if (result.error.isNotEmpty())
@@ -260,6 +267,8 @@ int showWindow(HostedPlugin& plugin, const Arguments& a, const RenderSettings& r
               << "render thread cpu: " << juce::String(result.renderCpuSeconds * 1000.0, 1) << " ms\n"
               << "other threads cpu: " << juce::String(editorCpu * 1000.0, 1) << " ms ("
               << juce::String(100.0 * editorCpu / juce::jmax(1e-9, result.wallSeconds), 2) << "% of one core)\n";
+    if (result.lastAutomationSeconds >= 0.0)
+        std::cout << "last automation at: " << juce::String(result.lastAutomationSeconds, 3) << " s\n";
     for (const auto& shot : result.screenshotsWritten)
         std::cout << "screenshot: " << shot << "\n";
     return 0;
