@@ -123,8 +123,8 @@ const std::vector<Control> kControls = {
     {87, knob,   tab4, 388, 179, dark,    0,  0,             false, "HI SHELF",  below,     plain,   0},
     {88, knob,   tab4, 439, 179, dark,    0,  0,             false, "LO SHELF",  below,     plain,   0},
     {89, knob,   tab4, 490, 179, dark,    0,  0,             false, "FEEDBACK",  below,     bipolar, 0},
-    {58, button, tab4, 38, 129,  toggle,  0,  0,             false, "I",         below,     noScale, 0},
-    {59, button, tab4, 95, 129,  toggle,  0,  0,             false, "II",        below,     noScale, 0},
+    {58, button, tab4, 38, 129,  toggle,  0,  0,             false, "1",         below,     noScale, 0},
+    {59, button, tab4, 95, 129,  toggle,  0,  0,             false, "2",         below,     noScale, 0},
     {65, knob,   tab4, 65, 179,  dark,    0,  0,             false, "BIT CRUSH", below,     plain,   0},
 
     {70, button, footer, 442, 5,   toggle,             0, 0, false, "LEARN",     above,     noScale, 0},

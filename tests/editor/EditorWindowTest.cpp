@@ -22,8 +22,9 @@ bool haveXvfb() { return juce::File("/usr/bin/xvfb-run").existsAsFile(); }
 
 Run openWindow(const juce::StringArray& options)
 {
-    juce::StringArray command{"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24", QUORVELINE_HOST_TOOL, "window",
-                              QUORVELINE_PLUGIN_BINARY};
+    juce::StringArray command{
+        "/usr/bin/xvfb-run",     "-a", "-s", "-screen 0 1024x768x24", QUORVELINE_HOST_TOOL, "window",
+        QUORVELINE_PLUGIN_BINARY};
     command.addArray(options);
     Run run;
     juce::ChildProcess process;
@@ -62,8 +63,9 @@ double difference(const juce::Image& a, const juce::Image& b, juce::Rectangle<in
 std::map<int, juce::Rectangle<int>> visibleControlAreas(PluginEditor& editor)
 {
     std::map<int, juce::Rectangle<int>> areas;
-    for (auto* parent : {(juce::Component*)editor.tabs[0], (juce::Component*)editor.tabs[1],
-                         (juce::Component*)editor.tabs[2], (juce::Component*)editor.tabs[3], (juce::Component*)editor.footer})
+    for (auto* parent :
+         {(juce::Component*)editor.tabs[0], (juce::Component*)editor.tabs[1], (juce::Component*)editor.tabs[2],
+          (juce::Component*)editor.tabs[3], (juce::Component*)editor.footer})
     {
         if (auto* tab = dynamic_cast<AccordeonTab*>(parent); tab != nullptr && !tab->isOpen())
             continue;
@@ -109,7 +111,6 @@ TEST(EditorWindow, DrawsEveryControlWhereTheEditorPlacesIt)
         for (const auto& [index, area] : areas)
             EXPECT_LT(difference(window, expected, area), 1.0) << "parameter " << index << " at " << area.toString();
         EXPECT_LT(difference(window, expected, window.getBounds()), 1.0);
-
     }
 }
 

@@ -156,8 +156,9 @@ TEST(PluginEditorRefresh, TabsFollowTheirParametersAndTheWindowKeepsItsSize)
     {
         bool t1, t2, t3, t4;
     };
-    for (const auto& c : {Case{true, true, false, false}, Case{false, false, true, true}, Case{true, false, false, true},
-                          Case{false, true, false, false}, Case{false, false, false, false}})
+    for (const auto& c :
+         {Case{true, true, false, false}, Case{false, false, true, true}, Case{true, false, false, true},
+          Case{false, true, false, false}, Case{false, false, false, false}})
     {
         setTabs(processor, c.t1, c.t2, c.t3, c.t4);
         editor.updateParametersFromFilter();

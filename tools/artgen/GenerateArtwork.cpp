@@ -12,59 +12,12 @@
 // `--check` compares decoded pixels, so a different zlib cannot fail it; it exits non-zero and
 // names the first differing pixel when a checked-in picture is not what this program draws.
 #include "tools/artgen/ArtStyle.h"
-#include "tools/artgen/ControlArt.h"
-#include "tools/artgen/PanelArt.h"
+#include "tools/artgen/Artwork.h"
 
-#include <functional>
 #include <iostream>
 
 namespace
 {
-using ControlArt::Waveform;
-
-struct Picture
-{
-    const char* fileName;  // embedded as resource_<name>_png
-    std::function<juce::Image(float, Legend&)> draw;
-};
-
-const std::vector<Picture>& pictures()
-{
-    static const std::vector<Picture> list = {
-        {"PluginEditor_bmp00128.png", PanelArt::drawSheet},
-        {"PluginEditor_bmp00129.png",
-         [](float s, Legend& l) { return ControlArt::drawKnobStrip(ControlArt::Knob::light, s, l); }},
-        {"PluginEditor_bmp00135.png",
-         [](float s, Legend& l) { return ControlArt::drawKnobStrip(ControlArt::Knob::dark, s, l); }},
-        // The LFO shapes in the order of the LFO waveform parameter.
-        {"PluginEditor_bmp00134.png",
-         [](float s, Legend& l)
-         {
-             return ControlArt::drawWaveformSymbols({Waveform::sine, Waveform::triangle, Waveform::saw,
-                                                     Waveform::square, Waveform::sampleAndHold, Waveform::noise},
-                                                    s, l);
-         }},
-        {"PluginEditor_bmp00130.png", ControlArt::drawSwitch},
-        {"PluginEditor_bmp00131.png", ControlArt::drawSliderThumb},
-        {"PluginEditor_bmp00136.png",
-         [](float s, Legend& l) { return ControlArt::drawPresetButton(ControlArt::PresetAction::load, s, l); }},
-        {"PluginEditor_bmp00137.png",
-         [](float s, Legend& l) { return ControlArt::drawPresetButton(ControlArt::PresetAction::save, s, l); }},
-        // Decoded by the editor but shown by no control: oscillator 1's and oscillator 2's first shapes.
-        {"PluginEditor_bmp00132.png",
-         [](float s, Legend& l) {
-             return ControlArt::drawWaveformSymbols({Waveform::saw, Waveform::pulse, Waveform::noise}, s, l);
-         }},
-        {"PluginEditor_bmp00133.png",
-         [](float s, Legend& l)
-         {
-             return ControlArt::drawWaveformSymbols(
-                 {Waveform::saw, Waveform::pulse, Waveform::triangle, Waveform::sine}, s, l);
-         }},
-    };
-    return list;
-}
-
 juce::String argument(const juce::StringArray& args, const juce::String& name, const juce::String& fallback)
 {
     const int i = args.indexOf(name);
@@ -114,7 +67,7 @@ int run(const juce::StringArray& args)
 
     Legend legend;
     int failures = 0;
-    for (const auto& picture : pictures())
+    for (const auto& picture : getArtworkPictures())
     {
         legend.currentPicture = picture.fileName;
         const auto image = picture.draw(scale, legend);

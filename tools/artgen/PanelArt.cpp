@@ -57,7 +57,7 @@ struct PlacedText
 
 PlacedText placeCaption(const Control& c)
 {
-    const auto font = ArtStyle::font(ArtStyle::Face::regular, ArtStyle::captionCapHeight);
+    const auto font = ArtStyle::font(ArtStyle::Face::bold, ArtStyle::captionCapHeight);
     const float cap = ArtStyle::captionCapHeight;
     const float width = font.getStringWidthFloat(c.caption);
     const auto area = footprint(c);
