@@ -31,6 +31,15 @@ bool writePng(const juce::Image& image, const juce::File& file)
     return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
 }
 
+// What a picture reads back as from its PNG: semi-transparent pixels lose a little in the
+// conversion from the drawing's premultiplied form, so pictures are compared after it.
+juce::Image throughPng(const juce::Image& image)
+{
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream(image, out);
+    return juce::ImageFileFormat::loadFrom(out.getData(), out.getDataSize());
+}
+
 // The first pixel where the two pictures differ, or an empty string when they are equal.
 juce::String firstDifference(const juce::Image& expected, const juce::Image& actual)
 {
@@ -74,7 +83,7 @@ int run(const juce::StringArray& args)
         const auto file = dir.getChildFile(picture.fileName);
         if (check)
         {
-            const auto difference = firstDifference(image, juce::ImageFileFormat::loadFrom(file));
+            const auto difference = firstDifference(throughPng(image), juce::ImageFileFormat::loadFrom(file));
             if (difference.isNotEmpty())
             {
                 std::cerr << file.getFullPathName() << " " << difference << std::endl;
