@@ -20,8 +20,8 @@ const juce::Colour plateInkSoft{0xff4a4542};
 const juce::Colour caption{0xffdcd6cf};
 const juce::Colour groupName{0xffb4aca4};
 const juce::Colour groupLine{0xff7b746e};
-const juce::Colour scaleMark{0xff8f8882};
-const juce::Colour scaleMarkStrong{0xffcfc8c1};
+const juce::Colour scaleMark{0xff9d968f};
+const juce::Colour scaleMarkStrong{0xffd8d1ca};
 const juce::Colour slot{0xff121010};
 const juce::Colour slotEdge{0xff4b4643};
 

@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <ctime>
+#include <map>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -101,6 +103,24 @@ private:
     const juce::MidiMessageSequence phrase;
 };
 
+// CPU seconds of every thread of this process, by thread id, with their names (the main thread's
+// as "main"). The scheduler's own count, in nanoseconds, rather than the coarse tick counts.
+std::map<int, std::pair<juce::String, double>> cpuByThread()
+{
+    std::map<int, std::pair<juce::String, double>> threads;
+    const int processId = (int)getpid();
+    for (const auto& task : juce::File("/proc/self/task").findChildFiles(juce::File::findDirectories, false))
+    {
+        const int id = task.getFileName().getIntValue();
+        const auto onCpu = juce::StringArray::fromTokens(task.getChildFile("schedstat").loadFileAsString(), " ", "");
+        if (onCpu.isEmpty())
+            continue;
+        const auto name = id == processId ? juce::String("main") : task.getChildFile("comm").loadFileAsString().trim();
+        threads[id] = {name + " (" + juce::String(id) + ")", onCpu[0].getDoubleValue() * 1e-9};
+    }
+    return threads;
+}
+
 double now() { return juce::Time::getMillisecondCounterHiRes() * 0.001; }
 
 bool writePng(const juce::Image& image, const juce::File& file)
@@ -114,7 +134,9 @@ bool writePng(const juce::Image& image, const juce::File& file)
 EditorSessionResult runEditorSession(HostedPlugin& plugin, const EditorSessionSettings& settings)
 {
     EditorSessionResult result;
+    const double sizeStart = now();
     result.editorRect = plugin.getEditorRect();
+    result.sizeSeconds = now() - sizeStart;
     if (result.editorRect.isEmpty())
     {
         result.error = "the plug-in reports no editor size";
@@ -134,6 +156,7 @@ EditorSessionResult runEditorSession(HostedPlugin& plugin, const EditorSessionSe
 
     const double start = now();
     const double cpuStart = processCpuSeconds();
+    const auto threadsAtStart = cpuByThread();
     RenderThread renderer(plugin, settings, start);
     renderer.startThread();
 
@@ -174,7 +197,8 @@ EditorSessionResult runEditorSession(HostedPlugin& plugin, const EditorSessionSe
                 if (writePng(window.capture(), shot.file))
                     result.screenshotsWritten.add(shot.file.getFullPathName() + " at " + juce::String(t, 3) + " s");
             }
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+            // A quiet host: the loop itself should not show in the CPU figures.
+            juce::Thread::sleep(2);
         }
 
         const double closeStart = now();
@@ -182,6 +206,12 @@ EditorSessionResult runEditorSession(HostedPlugin& plugin, const EditorSessionSe
         result.closeSeconds = now() - closeStart;
     }
 
+    for (const auto& [id, thread] : cpuByThread())
+    {
+        const auto before = threadsAtStart.find(id);
+        result.threadCpuSeconds.emplace_back(
+            thread.first, thread.second - (before != threadsAtStart.end() ? before->second.second : 0.0));
+    }
     renderer.stopThread(5000);
     result.wallSeconds = now() - start;
     result.processCpuSeconds = processCpuSeconds() - cpuStart;

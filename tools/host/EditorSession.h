@@ -28,6 +28,7 @@ struct EditorSessionResult
 {
     juce::String error;
     juce::Rectangle<int> editorRect;
+    double sizeSeconds = 0.0;   // the first editor-size call (a JUCE plug-in builds its editor there)
     double openSeconds = 0.0;   // the editor-open call
     double closeSeconds = 0.0;  // the editor-close call
     double processCpuSeconds = 0.0;
@@ -35,6 +36,8 @@ struct EditorSessionResult
     double wallSeconds = 0.0;
     int blocks = 0;
     juce::StringArray screenshotsWritten;
+    // CPU seconds spent during the session by each thread alive at its end, by thread name.
+    std::vector<std::pair<juce::String, double>> threadCpuSeconds;
     double lastAutomationSeconds = -1.0;  // when the last timed automation event reached the plug-in
 };
 

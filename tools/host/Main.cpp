@@ -260,6 +260,7 @@ int showWindow(HostedPlugin& plugin, const Arguments& a, const RenderSettings& r
 
     const double editorCpu = result.processCpuSeconds - result.renderCpuSeconds;
     std::cout << "editor size: " << result.editorRect.getWidth() << " x " << result.editorRect.getHeight() << "\n"
+              << "size call: " << juce::String(result.sizeSeconds * 1000.0, 2) << " ms\n"
               << "open call: " << juce::String(result.openSeconds * 1000.0, 2) << " ms\n"
               << "close call: " << juce::String(result.closeSeconds * 1000.0, 2) << " ms\n"
               << "open for: " << juce::String(result.wallSeconds, 3) << " s\n"
@@ -267,6 +268,9 @@ int showWindow(HostedPlugin& plugin, const Arguments& a, const RenderSettings& r
               << "render thread cpu: " << juce::String(result.renderCpuSeconds * 1000.0, 1) << " ms\n"
               << "other threads cpu: " << juce::String(editorCpu * 1000.0, 1) << " ms ("
               << juce::String(100.0 * editorCpu / juce::jmax(1e-9, result.wallSeconds), 2) << "% of one core)\n";
+    for (const auto& [name, seconds] : result.threadCpuSeconds)
+        if (seconds > 0.0)
+            std::cout << "thread cpu: " << name << ": " << juce::String(seconds * 1000.0, 1) << " ms\n";
     if (result.lastAutomationSeconds >= 0.0)
         std::cout << "last automation at: " << juce::String(result.lastAutomationSeconds, 3) << " s\n";
     for (const auto& shot : result.screenshotsWritten)
