@@ -85,7 +85,7 @@ PluginEditor::PluginEditor(PluginProcessor& p) : juce::AudioProcessorEditor(p), 
             view->setBounds(30, L::kHeaderHeight + 23, 540, 200);
             envelopeView = tab->adopt(std::move(view));
         }
-        createControls(*tab, k, pictures, knobFrames);
+        createControls(*tab, sections[k], pictures, knobFrames);
         tabs[(size_t)k] = tabContainer->add(std::move(tab));
     }
     createFooter(pictures);
@@ -115,9 +115,9 @@ PluginEditor::~PluginEditor()
     tabContainer.reset();
 }
 
-void PluginEditor::createControls(juce::Component& parent, int section, const Pictures& pictures, int knobFrames)
+void PluginEditor::createControls(juce::Component& parent, L::Section section, const Pictures& pictures, int knobFrames)
 {
-    for (const auto& c : L::getControls((L::Section)section))
+    for (const auto& c : L::getControls(section))
     {
         const auto& image = pictures.get(c.picture);
         switch (c.kind)
@@ -160,7 +160,7 @@ void PluginEditor::createFooter(const Pictures& pictures)
     info->setBounds(480, 30, 62, 20);
     infoLabel = footer->adopt(std::move(info));
 
-    createControls(*footer, (int)L::Section::footer, pictures, 0);
+    createControls(*footer, L::Section::footer, pictures, 0);
 }
 
 void PluginEditor::tag(juce::Component& control, int parameterIndex, int x, int y, int width, int height)

@@ -19,7 +19,7 @@ class PluginProcessor;
 
 namespace ControlLayout
 {
-struct Control;
+enum class Section;
 }
 
 class PluginEditor : public juce::AudioProcessorEditor,
@@ -79,7 +79,8 @@ public:
 
 private:
     struct Pictures;
-    void createControls(juce::Component& parent, int section, const Pictures& pictures, int knobFrames);
+    void createControls(juce::Component& parent, ControlLayout::Section section, const Pictures& pictures,
+                        int knobFrames);
     void createFooter(const Pictures& pictures);
     void tag(juce::Component& control, int parameterIndex, int x, int y, int width, int height);
 

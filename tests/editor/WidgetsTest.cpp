@@ -89,8 +89,13 @@ TEST(ImageSlider, ThumbTravelsFromTopAtMaximumToTravelAtMinimum)
 
 struct ClickRecorder : juce::Button::Listener
 {
-    void buttonClicked(juce::Button* b) override { states.push_back(b->getToggleState()); }
+    void buttonClicked(juce::Button* b) override
+    {
+        states.push_back(b->getToggleState());
+        lastClickMs = juce::Time::getMillisecondCounterHiRes();
+    }
     std::vector<bool> states;
+    double lastClickMs = 0.0;
 };
 
 void runMessageLoopFor(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
@@ -107,15 +112,19 @@ TEST(ImageToggleButton, MomentaryButtonReportsOnThenReleasesSilently)
     ASSERT_EQ(recorder.states, std::vector<bool>{true});
     EXPECT_TRUE(button.getToggleState());
 
-    // A second press within the hold time reports on again and holds it on.
+    // A second press within the hold time reports on again and holds it on for a whole hold time
+    // from then: the release comes from the restarted timer, not from the first one.
     runMessageLoopFor(100);
     button.triggerClick();
-    runMessageLoopFor(150);
+    while (recorder.states.size() < 2)
+        runMessageLoopFor(1);
     EXPECT_EQ(recorder.states, (std::vector<bool>{true, true}));
-    EXPECT_TRUE(button.getToggleState());
-
-    runMessageLoopFor(200);
+    while (button.getToggleState() && juce::Time::getMillisecondCounterHiRes() - recorder.lastClickMs < 2000.0)
+        runMessageLoopFor(1);
     EXPECT_FALSE(button.getToggleState());
+    // The first timer would have released it about 100 ms after the second press; JUCE's timers may
+    // fire a few tens of milliseconds early.
+    EXPECT_GE(juce::Time::getMillisecondCounterHiRes() - recorder.lastClickMs, 150.0);
     EXPECT_EQ(recorder.states.size(), 2u);
     button.removeListener(&recorder);
 }
