@@ -24,7 +24,8 @@ constexpr float kTickOuterMarked = 24.0f;
 // Slider scales: ticks this far left and right of the slot's centre line.
 constexpr float kSliderTickInner = 15.5f;
 constexpr float kSliderTickOuter = 19.0f;
-constexpr float kGroupPadding = 6.0f;
+// Groups side by side in a row keep at least twice this between their frames.
+constexpr float kGroupPadding = 3.0f;
 constexpr float kGroupTick = 5.0f;
 
 juce::Rectangle<float> boundsOf(const Control& c) { return L::getBounds(c).toFloat(); }
@@ -227,6 +228,18 @@ void drawTitleBar(juce::Graphics& g, Section section, Legend& legend, float rowO
     drawText(
         g, {title, font, 22.0f, std::round(L::kHeaderHeight * 0.5f + cap * 0.5f), font.getStringWidthFloat(title), cap},
         ArtStyle::plateInk, legend, rowOffset);
+
+    // The bar opens and closes its section: a pair of chevrons at its end says so in either state.
+    juce::Path chevrons;
+    const float x = (float)L::kSheetWidth - 20.0f, mid = L::kHeaderHeight * 0.5f;
+    chevrons.startNewSubPath(x - 4.0f, mid - 2.0f);
+    chevrons.lineTo(x, mid - 6.0f);
+    chevrons.lineTo(x + 4.0f, mid - 2.0f);
+    chevrons.startNewSubPath(x - 4.0f, mid + 2.0f);
+    chevrons.lineTo(x, mid + 6.0f);
+    chevrons.lineTo(x + 4.0f, mid + 2.0f);
+    g.setColour(ArtStyle::plateInkSoft);
+    g.strokePath(chevrons, juce::PathStrokeType(1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
 }
 
 void drawPanelGround(juce::Graphics& g)

@@ -101,6 +101,9 @@ def main():
         ink = max(levels, key=lambda level: abs(level - ground))
         results.append((contrast(ground, ink), picture, kind, label, (x, y, w, h)))
 
+    if not results:
+        print("the legend lists nothing to measure")
+        return 1
     results.sort()
     failures = [r for r in results if r[0] < minimum]
     for kind in ("text", "pointer"):
