@@ -9,8 +9,6 @@
 #include "engine/SynthEngine.h"
 #include "processor/PluginProcessor.h"
 
-#include <cmath>
-
 namespace
 {
 namespace L = ControlLayout;
@@ -28,9 +26,6 @@ ComponentType* adoptInto(juce::Component& parent, std::unique_ptr<ComponentType>
 }
 
 juce::Image decode(const unsigned char* data, int size) { return juce::ImageCache::getFromMemory(data, size); }
-
-// The item id a value selects: the nearest of n steps, halves upwards, in single precision.
-int comboIdForValue(float value, int numItems) { return (int)std::floor(value * (float)(numItems - 1) + 1.0f + 0.5f); }
 }  // namespace
 
 struct PluginEditor::Pictures
@@ -258,7 +253,8 @@ void PluginEditor::updateParametersFromFilter()
             continue;
         count.store(0, std::memory_order_relaxed);
         const int n = AudioUtils::getNumComboBoxItems(box->parameterIndex);
-        box->setSelectedId(comboIdForValue(valueOf(*box), n), juce::dontSendNotification);
+        // Item k stands for step k of the parameter: the nearest step, halves upwards.
+        box->setSelectedId(ParameterTable::readStep(valueOf(*box), n), juce::dontSendNotification);
     }
 
     for (size_t k = 0; k < tabs.size(); ++k)

@@ -3,6 +3,7 @@
 // the window's tables typed anew, not read from the editor's control table.
 #include "editor/PluginEditor.h"
 #include "engine/AudioUtils.h"
+#include "processor/ParameterTable.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,7 @@ TEST_F(PluginEditorLayout, SelectionBoxesListTheirItemsInDisplayOrder)
         const auto& texts = expected.at(index);
         ASSERT_EQ(box->getNumItems(), texts.size());
         EXPECT_EQ(AudioUtils::getNumComboBoxItems(index), texts.size());
+        EXPECT_EQ(ParameterTable::kParameters[index].reading.steps, texts.size());
         for (int i = 0; i < box->getNumItems(); ++i)
         {
             EXPECT_EQ(box->getItemText(i), texts[i]);
