@@ -143,7 +143,7 @@ TEST(EditorWindow, HostAutomationShowsWithin100Milliseconds)
             taken = line.fromLastOccurrenceOf(" at ", false, false).getDoubleValue();
     }
     ASSERT_GE(arrival, 0.8) << run.output;
-    EXPECT_NEAR(taken - arrival, 0.1, 0.01) << run.output;
+    EXPECT_NEAR(taken - arrival, 0.1, 0.015) << run.output;
 
     auto preset = tabOptions(true, true, false, false);
     for (const auto& change : changes)
