@@ -1,4 +1,5 @@
-// Static helpers shared by the engine and the editor: the tempo-synced LFO rate table.
+// Static helpers shared by the engine and the editor: the tempo-synced LFO rate table and the
+// selection boxes' item counts.
 #include "engine/AudioUtils.h"
 
 namespace
@@ -45,4 +46,23 @@ const char* AudioUtils::getSyncedRateAndGetText(float* value, float bpm)
         index = static_cast<int>(position);
     *value = bpm / 60.0f * kSyncedRates[index].cyclesPerBeat;
     return kSyncedRates[index].text;
+}
+
+int AudioUtils::getNumComboBoxItems(int parameterIndex)
+{
+    // Indices from the parameter table; the engine does not see its names.
+    switch (parameterIndex)
+    {
+    case 2: return 12;  // filter type
+    case 23:            // oscillator 1 waveform
+    case 50: return 3;  // portamento mode
+    case 24: return 5;  // oscillator 2 waveform
+    case 32:            // LFO 1 destination
+    case 33:            // LFO 2 destination
+    case 71: return 8;  // user envelope destination
+    case 44:            // free envelope destination
+    case 51:            // voices
+    case 72: return 6;  // user envelope speed
+    default: return 1;
+    }
 }

@@ -1,4 +1,5 @@
-// Static helpers shared by the engine and the editor: the tempo-synced LFO rate table.
+// Static helpers shared by the engine and the editor: the tempo-synced LFO rate table and the
+// number of settings behind each selection box.
 #pragma once
 
 class AudioUtils
@@ -10,4 +11,8 @@ public:
     // in Hz at the given tempo (beats per minute). Returns the note-length text, a constant string.
     // Values outside 0..1 (and NaN) use the nearest end of the table.
     static const char* getSyncedRateAndGetText(float* value, float bpm);
+
+    // How many items the editor's selection box for a parameter has: the number of steps of the
+    // parameter it sets. 1 for a parameter without a box.
+    static int getNumComboBoxItems(int parameterIndex);
 };

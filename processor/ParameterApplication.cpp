@@ -32,12 +32,12 @@ void PluginProcessor::setParameter(int index, float value)
         programs[(size_t)currentProgram].values[(size_t)index] = value;
 
     auto& count = changeCounts[(size_t)index];
-    count = juce::jmin(count + 1, 100);
+    count.store(juce::jmin(count.load(std::memory_order_relaxed) + 1, 100), std::memory_order_relaxed);
 
     applyParameter(index, ParameterTable::limitToRange(value));
 
     lastTouchedParameter = index;
-    sendChangeMessage();
+    parametersChanged.store(true, std::memory_order_release);
 }
 
 void PluginProcessor::applyParameter(int index, float v)

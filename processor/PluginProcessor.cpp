@@ -32,7 +32,8 @@ PluginProcessor::PluginProcessor()
     notifier->startThread();
     envelopeTimer = std::make_unique<EnvelopeRebuildTimer>(*this);
 
-    changeCounts.fill(0);
+    for (auto& count : changeCounts)
+        count.store(0, std::memory_order_relaxed);
     programChangePending = true;
     lastBpm = 120.0f;
 }

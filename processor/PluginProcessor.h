@@ -15,7 +15,7 @@
 
 class SynthEngine;
 
-class PluginProcessor : public juce::AudioProcessor, public juce::ChangeBroadcaster, public juce::MessageListener
+class PluginProcessor : public juce::AudioProcessor, public juce::MessageListener
 {
 public:
     PluginProcessor();
@@ -81,7 +81,12 @@ public:
     float lastVoices = -1.0f;
     float lastBpm = 120.0f;
     int lastTouchedParameter = 0;
-    std::array<int, kNumParameters> changeCounts{};
+    // Raised by every setParameter, on whichever thread calls it; the editor reads and resets them.
+    std::array<std::atomic<int>, kNumParameters> changeCounts{};
+    // Set by every setParameter, tested and cleared by the editor's refresh timer. A flag instead of
+    // a change broadcast: applying a program on the audio thread sets 92 parameters, and a
+    // broadcast from there would post messages, which takes the message queue's lock.
+    std::atomic<bool> parametersChanged{false};
     juce::AudioPlayHead::PositionInfo positionInfo;
     std::unique_ptr<AutomationNotifier> notifier;
     std::unique_ptr<EnvelopeRebuildTimer> envelopeTimer;

@@ -98,7 +98,8 @@ void PluginProcessor::applyCurrentProgram()
     // Applying the stored values must not reset the user envelope.
     program.values[P::envelopeReset] = 0.0f;
     engine->envelope->loadProgramPoints(program.splinePoints);
-    changeCounts.fill(1);
+    for (auto& count : changeCounts)
+        count.store(1, std::memory_order_relaxed);
     engine->allNotesOff();
     for (int i = 0; i < kNumParameters; ++i)
         setParameter(i, program.values[(size_t)i]);

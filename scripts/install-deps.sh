@@ -10,10 +10,12 @@ packages=(
   juce-modules-source
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libfreetype-dev
   libpng-dev libjpeg-dev zlib1g-dev fontconfig-config fonts-dejavu-core
+  # the artwork generator's type face
+  fonts-roboto-unhinted
   # tests and benchmarks
   libgtest-dev libbenchmark-dev valgrind clang-format python3
-  # headless editor checks and audio measurements
-  xvfb xauth x11-apps imagemagick sox
+  # headless editor checks (xdotool drives the real window with X input) and audio measurements
+  xvfb xauth x11-apps imagemagick sox xdotool
   # third-party VST2 plug-ins that prove the interface layer against code written elsewhere
   amsynth dpf-plugins-vst
 )

@@ -107,6 +107,24 @@ void HostedPlugin::setChunk(const juce::MemoryBlock& chunk, bool isPreset)
     dispatch(Vst2::effSetChunk, isPreset ? 1 : 0, (Vst2::VstIntPtr)chunk.getSize(), const_cast<void*>(chunk.getData()));
 }
 
+juce::Rectangle<int> HostedPlugin::getEditorRect()
+{
+    Vst2::ERect* rect = nullptr;
+    if ((effect->flags & Vst2::effFlagsHasEditor) == 0 || dispatch(Vst2::effEditGetRect, 0, 0, &rect) == 0 ||
+        rect == nullptr)
+        return {};
+    return {rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
+}
+
+bool HostedPlugin::openEditor(void* parentWindow)
+{
+    return (effect->flags & Vst2::effFlagsHasEditor) != 0 && dispatch(Vst2::effEditOpen, 0, 0, parentWindow) != 0;
+}
+
+void HostedPlugin::idleEditor() { dispatch(Vst2::effEditIdle, 0, 0, nullptr); }
+
+void HostedPlugin::closeEditor() { dispatch(Vst2::effEditClose, 0, 0, nullptr); }
+
 juce::String uniqueIdToString(int id)
 {
     juce::String s;

@@ -31,6 +31,13 @@ public:
     juce::MemoryBlock getChunk(bool isPreset = false);
     void setChunk(const juce::MemoryBlock& chunk, bool isPreset = false);
 
+    // The plug-in's editor through the VST2 editor calls: its size, opening it into a native parent
+    // window, the host's idle call and closing it. The size is 0 x 0 when the plug-in reports none.
+    juce::Rectangle<int> getEditorRect();
+    bool openEditor(void* parentWindow);
+    void idleEditor();
+    void closeEditor();
+
     juce::String error;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     Vst2::AEffect* effect = nullptr;

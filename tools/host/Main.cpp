@@ -1,6 +1,7 @@
 // quorveline-host: loads any Linux VST2 plug-in through its entry point, shows what a host sees,
 // renders MIDI (or a demo phrase) to a WAV file, and saves or restores state chunks.
 #include "tools/host/DemoPhrase.h"
+#include "tools/host/EditorSession.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/Render.h"
 
@@ -28,6 +29,13 @@ const char* const kUsage = R"(usage:
       --realtime            render as a real-time host would (default: offline)
       --automation-log FILE write every parameter change the plug-in reports, one per line
   quorveline-host state PLUGIN.so --save FILE [--restore FILE] [--program N] [--set INDEX=VALUE]
+  quorveline-host window PLUGIN.so [options]   opens the editor in an X11 window while rendering
+      --seconds S           how long the window stays open (default 2)
+      --screenshot T:FILE   write a PNG of the window at T seconds; repeatable; +T: T seconds after the
+                            last --automate event reached the plug-in
+      --sweep INDEX         move a parameter at every block, as host automation would
+      --idle-hz N           editor idle calls per second (default 30, 0 for none)
+      --program, --state, --set, --automate, --rate, --block, --bpm as for render
 )";
 
 struct Arguments
@@ -221,6 +229,55 @@ int render(HostedPlugin& plugin, const Arguments& a, RenderSettings settings)
     return 0;
 }
 
+int showWindow(HostedPlugin& plugin, const Arguments& a, const RenderSettings& render)
+{
+    juce::String error;
+    if (!prepareState(plugin, a, error))
+        return fail(error);
+
+    EditorSessionSettings settings;
+    settings.render = render;
+    settings.seconds = a.get("--seconds", "2").getDoubleValue();
+    settings.sweepIndex = a.get("--sweep", "-1").getIntValue();
+    settings.idleHz = a.get("--idle-hz", "30").getIntValue();
+    for (int i = 0; i + 1 < a.args.size(); ++i)
+    {
+        if (a.args[i] != "--screenshot")
+            continue;
+        const auto when = a.args[i + 1].upToFirstOccurrenceOf(":", false, false);
+        settings.screenshots.push_back({when.trimCharactersAtStart("+").getDoubleValue(), when.startsWith("+"),
+                                        juce::File::getCurrentWorkingDirectory().getChildFile(
+                                            a.args[i + 1].fromFirstOccurrenceOf(":", false, false))});
+    }
+    // Relative screenshots come after the absolute ones they cannot precede.
+    std::stable_sort(settings.screenshots.begin(), settings.screenshots.end(),
+                     [](const Screenshot& x, const Screenshot& y)
+                     { return x.afterAutomation != y.afterAutomation ? !x.afterAutomation : x.seconds < y.seconds; });
+
+    const auto result = runEditorSession(plugin, settings);
+    if (result.error.isNotEmpty())
+        return fail(result.error);
+
+    const double editorCpu = result.processCpuSeconds - result.renderCpuSeconds;
+    std::cout << "editor size: " << result.editorRect.getWidth() << " x " << result.editorRect.getHeight() << "\n"
+              << "size call: " << juce::String(result.sizeSeconds * 1000.0, 2) << " ms\n"
+              << "open call: " << juce::String(result.openSeconds * 1000.0, 2) << " ms\n"
+              << "close call: " << juce::String(result.closeSeconds * 1000.0, 2) << " ms\n"
+              << "open for: " << juce::String(result.wallSeconds, 3) << " s\n"
+              << "blocks rendered: " << result.blocks << "\n"
+              << "render thread cpu: " << juce::String(result.renderCpuSeconds * 1000.0, 1) << " ms\n"
+              << "other threads cpu: " << juce::String(editorCpu * 1000.0, 1) << " ms ("
+              << juce::String(100.0 * editorCpu / juce::jmax(1e-9, result.wallSeconds), 2) << "% of one core)\n";
+    for (const auto& [name, seconds] : result.threadCpuSeconds)
+        if (seconds > 0.0)
+            std::cout << "thread cpu: " << name << ": " << juce::String(seconds * 1000.0, 1) << " ms\n";
+    if (result.lastAutomationSeconds >= 0.0)
+        std::cout << "last automation at: " << juce::String(result.lastAutomationSeconds, 3) << " s\n";
+    for (const auto& shot : result.screenshotsWritten)
+        std::cout << "screenshot: " << shot << "\n";
+    return 0;
+}
+
 int state(HostedPlugin& plugin, const Arguments& a)
 {
     juce::String error;
@@ -289,6 +346,8 @@ int main(int argc, char* argv[])
         return render(plugin, a, settings);
     if (command == "state")
         return state(plugin, a);
+    if (command == "window")
+        return showWindow(plugin, a, settings);
 
     std::cerr << kUsage;
     return 2;
