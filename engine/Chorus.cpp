@@ -31,3 +31,9 @@ Chorus::Chorus(float rate, float startPhase, float rateHz)
     increment(limitedIncrement(rateHz, sampleRate))
 {
 }
+
+void Chorus::clearLine()
+{
+    std::fill(buffer.begin(), buffer.end(), 0.0f);
+    previousOutput = 0.0f;
+}

@@ -23,14 +23,23 @@ public:
     // the line are limited.
     Chorus(float sampleRate, float startPhase, float rateHz);
 
-    // Stores *input in the line and returns the swept, low-passed read-out.
-    float process(const float* input)
+    // Moves the sweep on by one sample, as process does; a resting unit keeps time this way, so
+    // that it wakes exactly where it would have been.
+    void tickSweep()
     {
         if (triangle >= 1.0f)
             direction = -1.0f;
         if (triangle <= -1.0f)
             direction = 1.0f;
         triangle += direction * increment;
+    }
+    // Empties the line; the low-pass keeps the level it settled on.
+    void clearLine();
+
+    // Stores *input in the line and returns the swept, low-passed read-out.
+    float process(const float* input)
+    {
+        tickSweep();
 
         const float delay = (triangle * kSweepDepth + kSweepCentre) * kBaseDelayMs * sampleRate * 0.001f;
         const float whole = std::floor(delay);

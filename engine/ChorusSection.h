@@ -3,6 +3,7 @@
 
 #include "engine/Chorus.h"
 #include "engine/DcBlocker.h"
+#include "engine/SilenceGate.h"
 
 class ChorusSection
 {
@@ -15,10 +16,18 @@ public:
 
     // Adds the chorus of the enabled units to each channel; with both off the samples are left
     // exactly as they are and the units stand still, keeping their lines and sweep positions.
+    // Once its input has died away it rests, its sweeps still moving.
     void process(float& left, float& right)
     {
         if (!chorus1On && !chorus2On)
             return;
+        if (gate.isResting() && gate.staysAsleep(left, right))
+        {
+            tickSweeps();
+            left += gate.restingLeft;
+            right += gate.restingRight;
+            return;
+        }
         const float dryLeft = left;
         const float dryRight = right;
         float wetLeft = 0.0f;
@@ -34,8 +43,30 @@ public:
             wetLeft = unit2LeftBlocker.process(unit2Left.process(&dryLeft) + wetLeft);
             wetRight = unit2RightBlocker.process(unit2Right.process(&dryRight) + wetRight);
         }
-        left += kWetGain * wetLeft;
-        right += kWetGain * wetRight;
+        const float addedLeft = kWetGain * wetLeft;
+        const float addedRight = kWetGain * wetRight;
+        left += addedLeft;
+        right += addedRight;
+        if (gate.fallsAsleep(dryLeft, dryRight, addedLeft, addedRight) && gate.restsOnSilence())
+            for (Chorus* unit : {&unit1Left, &unit1Right, &unit2Left, &unit2Right})
+                unit->clearLine();
+    }
+
+    bool isActive() const noexcept { return chorus1On || chorus2On; }
+
+    // The enabled units' sweeps move on by a sample, as while they play.
+    void tickSweeps()
+    {
+        if (chorus1On)
+        {
+            unit1Left.tickSweep();
+            unit1Right.tickSweep();
+        }
+        if (chorus2On)
+        {
+            unit2Left.tickSweep();
+            unit2Right.tickSweep();
+        }
     }
 
     // Left and right start at opposite ends of their sweeps, so they move in opposite directions.
@@ -49,4 +80,5 @@ public:
     DcBlocker unit2RightBlocker{kBlockerCoefficient, kBlockerOffset};
     bool chorus1On = false;
     bool chorus2On = false;
+    SilenceGate gate{unit1Left.length, false};
 };

@@ -72,3 +72,9 @@ void DelayFx::clear()
     toneFilter.clear();
     feedbackHighPass.clear();
 }
+
+void DelayFx::clearLine()
+{
+    std::fill(buffer.begin(), buffer.end(), 0.0f);
+    previousOutput = 0.0f;
+}

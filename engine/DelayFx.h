@@ -33,6 +33,8 @@ public:
 
     // Empties the line and all filter state; the write position returns to its start.
     void clear();
+    // Empties the line alone: the filters keep the level they settled on.
+    void clearLine();
 
     float sampleRate;
     std::vector<float> buffer;

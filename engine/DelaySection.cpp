@@ -28,7 +28,12 @@ float limitTime(float time)
 }
 }  // namespace
 
-DelaySection::DelaySection(float sampleRate) : leftDelay(sampleRate), rightDelay(sampleRate) {}
+DelaySection::DelaySection(float sampleRate)
+    : leftDelay(sampleRate)
+    , rightDelay(sampleRate)
+    , gate(leftDelay.length, true)
+{
+}
 
 float DelaySection::noteLength(int index)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/DelayFx.h"
+#include "engine/SilenceGate.h"
 
 struct DelayTimes
 {
@@ -19,16 +20,31 @@ public:
     explicit DelaySection(float sampleRate);
 
     // Adds the delayed signal to each channel; does nothing (and the lines stand still) while the
-    // wet level is not above 0.
+    // wet level is not above 0, and rests once its input and its echoes have died away.
     void process(float& left, float& right)
     {
         if (!(wet > 0.0f))
             return;
+        if (gate.isResting() && gate.staysAsleep(left, right))
+        {
+            left += gate.restingLeft;
+            right += gate.restingRight;
+            return;
+        }
         const float dryLeft = left;
         const float dryRight = right;
-        left += leftDelay.process(&dryLeft) * wet;
-        right += rightDelay.process(&dryRight) * wet;
+        const float addedLeft = leftDelay.process(&dryLeft) * wet;
+        const float addedRight = rightDelay.process(&dryRight) * wet;
+        left += addedLeft;
+        right += addedRight;
+        if (gate.fallsAsleep(dryLeft, dryRight, addedLeft, addedRight) && gate.restsOnSilence())
+        {
+            leftDelay.clearLine();
+            rightDelay.clearLine();
+        }
     }
+
+    bool isActive() const noexcept { return wet > 0.0f; }
 
     // Normalised wet level 0..1. Exactly 0 also empties both lines, so that raising it again
     // starts from silence. Values outside 0..1 are limited to it; NaN is ignored.
@@ -70,6 +86,7 @@ public:
 
     DelayFx leftDelay;
     DelayFx rightDelay;
+    SilenceGate gate;
     float wet = 0.0f;
     float timeValue = 0.5f;
     float tempo = kDefaultTempo;

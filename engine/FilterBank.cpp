@@ -53,10 +53,14 @@ public:
         loop.fb = gather(&LadderFilter::feedback);
         for (int i = 0; i < kLanes; ++i)
             loop.seed[i] = filters[i]->noiseSeed;
+        driveCompensation =
+            Float4{sections[0]->drive, sections[1]->drive, sections[2]->drive, sections[3]->drive} * 0.5f + 1.0f;
+        gatherDecimator(&FilterSection::decimatorA, decimatorA);
+        gatherDecimator(&FilterSection::decimatorB, decimatorB);
     }
 
-    // One base-rate sample; writes each lane's four oversampled outputs to out[lane][0..3].
-    [[gnu::always_inline]] void sample(Float4 input, Float4 c, Float4 r, float* const* out)
+    // One base-rate sample; returns each lane's filtered, decimated and compensated output.
+    [[gnu::always_inline]] Float4 sample(Float4 input, Float4 c, Float4 r)
     {
         const Float4 x = input * driveGain;
         const Float4 step = x - previous;
@@ -119,10 +123,13 @@ public:
         loop.b1 = dsp::flushTiny(loop.b1), loop.b2 = dsp::flushTiny(loop.b2);
         loop.b3 = dsp::flushTiny(loop.b3), loop.b4 = dsp::flushTiny(loop.b4);
         loop.fb = dsp::flushTiny(loop.fb);
+        last[0] = sub[0], last[1] = sub[1], last[2] = sub[2], last[3] = sub[3];
 
-        for (int i = 0; i < lanes; ++i)
-            for (int j = 0; j < 4; ++j)
-                out[i][j] = sub[j][i];
+        const Float4 a = decimatorA.process(sub[0], sub[1]);
+        const Float4 b = decimatorA.process(sub[2], sub[3]);
+        // The outputs of finite inputs through finite filters are finite; the sections' own fault
+        // handling is not needed here.
+        return decimatorB.process(a, b) / driveCompensation;
     }
 
     [[gnu::always_inline]] void store()
@@ -140,6 +147,10 @@ public:
             f.subtracted[2] = loop.a3[i], f.subtracted[3] = loop.a4[i];
             f.added[0] = loop.b1[i], f.added[1] = loop.b2[i], f.added[2] = loop.b3[i], f.added[3] = loop.b4[i];
             f.feedback = loop.fb[i];
+            storeDecimator(&FilterSection::decimatorA, decimatorA, i);
+            storeDecimator(&FilterSection::decimatorB, decimatorB, i);
+            for (int j = 0; j < 4; ++j)
+                sections[i]->oversampled[j] = last[j][i];
         }
     }
 
@@ -154,12 +165,45 @@ private:
                       (filters[3]->*field)[stage]};
     }
 
+    using LaneDecimator = HalfBandDecimatorOf<Float4>;
+
+    // Each lane's history laid out from its newest sample on, so that all lanes share the
+    // decimator's ring positions; the arithmetic sees the same samples in the same order.
+    void gatherDecimator(HalfBandDecimator FilterSection::*member, LaneDecimator& lane)
+    {
+        for (int i = 0; i < kLanes; ++i)
+        {
+            const HalfBandDecimator& d = sections[i]->*member;
+            for (int m = 0; m < HalfBandDecimator::kEvenTaps; ++m)
+                lane.evenHistory[m][i] = lane.evenHistory[m + HalfBandDecimator::kEvenTaps][i] =
+                    d.evenHistory[d.evenPosition + m];
+            for (int m = 0; m < HalfBandDecimator::kOddDelay; ++m)
+                lane.oddHistory[m][i] = d.oddHistory[(d.oddPosition + m) % HalfBandDecimator::kOddDelay];
+        }
+        lane.evenPosition = 0;
+        lane.oddPosition = 0;
+    }
+    void storeDecimator(HalfBandDecimator FilterSection::*member, const LaneDecimator& lane, int i)
+    {
+        HalfBandDecimator& d = sections[i]->*member;
+        for (int m = 0; m < 2 * HalfBandDecimator::kEvenTaps; ++m)
+            d.evenHistory[m] = lane.evenHistory[m][i];
+        for (int m = 0; m < HalfBandDecimator::kOddDelay; ++m)
+            d.oddHistory[m] = lane.oddHistory[m][i];
+        d.evenPosition = lane.evenPosition;
+        d.oddPosition = lane.oddPosition;
+    }
+
     int lanes;
     FilterSection* sections[kLanes];
     Ladder* filters[kLanes];
     LadderFilter::Loop<Float4, Int4> loop;
     Float4 previous;
     Float4 driveGain;
+    Float4 driveCompensation;
+    Float4 last[4];
+    LaneDecimator decimatorA;
+    LaneDecimator decimatorB;
     Float4 lastCutoff;
     Float4 lastResonance;
     Float4 tuning;
@@ -180,25 +224,26 @@ bool allFinite(const float* x, int length)
 template <class Ladder>
 [[gnu::always_inline]] inline void runLadders(FilterSection* const* sections, Ladder FilterSection::*member, int count,
                                               int length, const float* const* inputs, const float* const* cutoffs,
-                                              const float* const* resonances, float* const* oversampled)
+                                              const float* const* resonances, float* const* outputs)
 {
     for (int first = 0; first < count; first += kLanes)
     {
         const int used = count - first < kLanes ? count - first : kLanes;
-        const auto lane = [used, first](int i) { return first + (i < used ? i : 0); };
+        int lane[kLanes];
+        for (int i = 0; i < kLanes; ++i)
+            lane[i] = first + (i < used ? i : 0);
         LadderRun<Ladder> run(sections + first, member, used);
         for (int n = 0; n < length; ++n)
         {
-            const Float4 input{inputs[lane(0)][n], inputs[lane(1)][n], inputs[lane(2)][n], inputs[lane(3)][n]};
+            const Float4 input{inputs[lane[0]][n], inputs[lane[1]][n], inputs[lane[2]][n], inputs[lane[3]][n]};
             const Float4 c{
-                FilterSection::usableCutoff(cutoffs[lane(0)][n]), FilterSection::usableCutoff(cutoffs[lane(1)][n]),
-                FilterSection::usableCutoff(cutoffs[lane(2)][n]), FilterSection::usableCutoff(cutoffs[lane(3)][n])};
-            const Float4 r{resonances[lane(0)][n], resonances[lane(1)][n], resonances[lane(2)][n],
-                           resonances[lane(3)][n]};
-            float* out[kLanes];
-            for (int i = 0; i < kLanes; ++i)
-                out[i] = oversampled[first + (i < used ? i : 0)] + 4 * n;
-            run.sample(input, c, r, out);
+                FilterSection::usableCutoff(cutoffs[lane[0]][n]), FilterSection::usableCutoff(cutoffs[lane[1]][n]),
+                FilterSection::usableCutoff(cutoffs[lane[2]][n]), FilterSection::usableCutoff(cutoffs[lane[3]][n])};
+            const Float4 r{resonances[lane[0]][n], resonances[lane[1]][n], resonances[lane[2]][n],
+                           resonances[lane[3]][n]};
+            const Float4 y = run.sample(input, c, r);
+            for (int i = 0; i < used; ++i)
+                outputs[first + i][n] = y[i];
         }
         run.store();
     }
@@ -227,34 +272,26 @@ FilterBank::processRun(FilterSection* const* sections, int count, int length, co
         return;
     }
 
-    float oversampledRuns[kMaxSections][4 * kMaxRun];
-    float* oversampled[kMaxSections];
-    for (int i = 0; i < count; ++i)
-        oversampled[i] = oversampledRuns[i];
     switch (type)
     {
     case FilterType::lp24db:
-        runLadders(sections, &FilterSection::lp24db, count, length, inputs, cutoffs, resonances, oversampled);
+        runLadders(sections, &FilterSection::lp24db, count, length, inputs, cutoffs, resonances, outputs);
         break;
     case FilterType::lp18db:
-        runLadders(sections, &FilterSection::lp18db, count, length, inputs, cutoffs, resonances, oversampled);
+        runLadders(sections, &FilterSection::lp18db, count, length, inputs, cutoffs, resonances, outputs);
         break;
     case FilterType::lp12db:
-        runLadders(sections, &FilterSection::lp12db, count, length, inputs, cutoffs, resonances, oversampled);
+        runLadders(sections, &FilterSection::lp12db, count, length, inputs, cutoffs, resonances, outputs);
         break;
     case FilterType::lp06db:
-        runLadders(sections, &FilterSection::lp06db, count, length, inputs, cutoffs, resonances, oversampled);
+        runLadders(sections, &FilterSection::lp06db, count, length, inputs, cutoffs, resonances, outputs);
         break;
     case FilterType::hp12db:
-        runLadders(sections, &FilterSection::hp12db, count, length, inputs, cutoffs, resonances, oversampled);
+        runLadders(sections, &FilterSection::hp12db, count, length, inputs, cutoffs, resonances, outputs);
         break;
     case FilterType::bp24db:
-        runLadders(sections, &FilterSection::bp24db, count, length, inputs, cutoffs, resonances, oversampled);
+        runLadders(sections, &FilterSection::bp24db, count, length, inputs, cutoffs, resonances, outputs);
         break;
-    default:
-        runLadders(sections, &FilterSection::n24db, count, length, inputs, cutoffs, resonances, oversampled);
-        break;
+    default: runLadders(sections, &FilterSection::n24db, count, length, inputs, cutoffs, resonances, outputs); break;
     }
-    for (int i = 0; i < count; ++i)
-        sections[i]->decimateRun(oversampled[i], length, outputs[i]);
 }

@@ -90,19 +90,6 @@ public:
     void upsample(float input) { upsampler.process(input * (1.0f + drive), oversampled); }
     // The selected filter on `oversampled`, in place; c from usableCutoff.
     void filterOversampled(float c, float resonance);
-    // decimate for a run of samples whose oversampled values lie four by four in `oversampledRun`.
-    void decimateRun(const float* oversampledRun, int length, float* out)
-    {
-        for (int n = 0; n < length; ++n)
-        {
-            const float* o = oversampledRun + 4 * n;
-            const float a = decimatorA.process(o[0], o[1]);
-            const float b = decimatorA.process(o[2], o[3]);
-            out[n] = compensate(decimatorB.process(a, b));
-        }
-        for (int j = 0; j < 4; ++j)
-            oversampled[j] = oversampledRun[4 * (length - 1) + j];
-    }
     // Decimation of `oversampled` and the output level compensation.
     float decimate()
     {

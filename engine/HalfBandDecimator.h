@@ -1,22 +1,25 @@
 // Nineteen-tap half-band FIR that halves the sample rate: one output per pair of input samples.
 #pragma once
 
-class HalfBandDecimator
+// Sample is float for one voice, or a vector of lanes for several voices side by side (every lane
+// then computes exactly what its own float decimator would).
+template <class Sample>
+class HalfBandDecimatorOf
 {
 public:
     // Takes the n-th pair (u[2n], u[2n + 1]) and returns sum over j = -9..9 of h[j] * u[2n - 9 - j].
     // Only the odd taps and the centre are nonzero, so the newest sample u[2n + 1] waits for the next
     // pair, and the centre tap falls on the second sample of the pair five pairs back.
-    float process(float first, float second)
+    Sample process(Sample first, Sample second)
     {
         // Ring buffers instead of shifting histories: the filters before the decimators leave the
         // processor little room for extra stores.
         evenPosition = evenPosition == 0 ? kEvenTaps - 1 : evenPosition - 1;
         evenHistory[evenPosition] = first;
         evenHistory[evenPosition + kEvenTaps] = first;  // a second copy keeps the ten taps contiguous
-        const float* e = evenHistory + evenPosition;    // e[m] = u[2n - 2m]
+        const Sample* e = evenHistory + evenPosition;   // e[m] = u[2n - 2m]
 
-        const float centre = oddHistory[oddPosition];  // u[2n - 9], stored five pairs ago
+        const Sample centre = oddHistory[oddPosition];  // u[2n - 9], stored five pairs ago
         oddHistory[oddPosition] = second;
         oddPosition = oddPosition == kOddDelay - 1 ? 0 : oddPosition + 1;
 
@@ -24,12 +27,18 @@ public:
                kTap3 * (e[3] + e[6]) + kTap1 * (e[4] + e[5]);
     }
 
-    void clear();
+    void clear()
+    {
+        for (Sample& e : evenHistory)
+            e = Sample{};
+        for (Sample& o : oddHistory)
+            o = Sample{};
+    }
 
     static constexpr int kEvenTaps = 10;
     static constexpr int kOddDelay = 5;
-    float evenHistory[2 * kEvenTaps] = {};
-    float oddHistory[kOddDelay] = {};
+    Sample evenHistory[2 * kEvenTaps] = {};
+    Sample oddHistory[kOddDelay] = {};
     int evenPosition = 0;
     int oddPosition = 0;
 
@@ -40,3 +49,5 @@ public:
     static constexpr float kTap7 = -0.007080078125f;
     static constexpr float kTap9 = 0.0010986328125f;
 };
+
+using HalfBandDecimator = HalfBandDecimatorOf<float>;

@@ -139,3 +139,18 @@ void Reverb::clear()
     inputFilterA.clear();
     inputFilterB.clear();
 }
+
+int Reverb::memoryLength() const
+{
+    size_t longestLine = 0;
+    for (const auto& line : leftLines)
+        longestLine = std::max(longestLine, line.line.size());
+    for (const auto& line : rightLines)
+        longestLine = std::max(longestLine, line.line.size());
+    size_t leftDiffusion = 0, rightDiffusion = 0;
+    for (const auto& diffuser : leftDiffusers)
+        leftDiffusion += diffuser.line.size();
+    for (const auto& diffuser : rightDiffusers)
+        rightDiffusion += diffuser.line.size();
+    return static_cast<int>(preDelayLine.size() + longestLine + std::max(leftDiffusion, rightDiffusion));
+}

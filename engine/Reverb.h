@@ -32,6 +32,9 @@ public:
     void setPreDelay(float amount);
     // Empties every line and filter; the drift keeps running from where it is.
     void clear();
+    // The longest a sound can stay inside: the pre-delay, the longest feedback line and the
+    // diffusers in series.
+    int memoryLength() const;
 
     // Base times in milliseconds, 44.282 to 82 for index 0..8, nine steps per octave.
     static float baseTimeMs(int index);

@@ -15,6 +15,7 @@ constexpr float kNoiseLevel = 1.0e-9f;
 
 ReverbSection::ReverbSection(float sampleRate, RandomSource& random)
     : reverb(sampleRate, random)
+    , gate(reverb.memoryLength(), false)
     , noiseSeed(random.next())
 {
 }
@@ -23,6 +24,14 @@ void ReverbSection::process(float& left, float& right)
 {
     if (!(wet > 0.0f))
         return;
+    if (gate.isResting() && gate.staysAsleep(left, right))
+    {
+        left += gate.restingLeft;
+        right += gate.restingRight;
+        return;
+    }
+    const float inLeft = left;
+    const float inRight = right;
     noiseSeed = dsp::advanceNoiseSeed(noiseSeed);
     const float noise = dsp::unipolarNoise(noiseSeed) * kNoiseLevel;
     const float dryLeft = left + noise;
@@ -36,6 +45,8 @@ void ReverbSection::process(float& left, float& right)
     const float direct = (width * 0.5f + 0.5f) * wet;
     left = dryLeft * dryGain + wetRight * cross + wetLeft * direct;
     right = dryRight * dryGain + wetLeft * cross + wetRight * direct;
+    if (gate.fallsAsleep(inLeft, inRight, left - inLeft, right - inRight) && gate.restsOnSilence())
+        reverb.clear();
 }
 
 void ReverbSection::setWet(float amount)

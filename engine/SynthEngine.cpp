@@ -93,19 +93,18 @@ void SynthEngine::renderRun(float* left, float* right, int length)
 // it would one at a time.
 void SynthEngine::renderChunk(float* left, float* right, int length)
 {
+    if (allVoicesResting && renderQuietChunk(left, right, length))
+        return;
+
+    bool anyVoicesRan = false;
     for (int n = 0; n < length; ++n)
     {
         denormalSeed = dsp::advanceNoiseSeed(denormalSeed);
         runNoise[n] = dsp::bipolarNoise(denormalSeed) * kDenormalNoiseLevel;
         smoothedCutoff = (cutoffSmoothingA * smoothedCutoff + cutoff) * cutoffSmoothingB;
-        if (allVoicesResting)
-        {
-            for (auto& run : runs)
-                run.kind[n] = SynthVoice::SampleKind::resting;
-            sounding[n] = false;
-        }
-        else
-            sounding[n] = beginVoices(n);
+        voicesRan[n] = !allVoicesResting;
+        sounding[n] = voicesRan[n] && beginVoices(n);
+        anyVoicesRan = anyVoicesRan || voicesRan[n];
         // While nothing sounds the LFOs stand still and resume where they stopped.
         if (sounding[n])
         {
@@ -114,7 +113,8 @@ void SynthEngine::renderChunk(float* left, float* right, int length)
         }
     }
 
-    filterVoices(length);
+    if (anyVoicesRan)
+        filterVoices(length);
 
     for (int n = 0; n < length; ++n)
     {
@@ -142,6 +142,69 @@ void SynthEngine::renderChunk(float* left, float* right, int length)
         left[n] = l;
         right[n] = r;
     }
+}
+
+// Every voice rests and every active effect sleeps: the chain reduces to the denormal noise through
+// the high-pass and the volume, plus the levels the sleeping effects settled on. Done for the whole
+// run at once, if the noise keeps each effect asleep throughout (it does, being far below the
+// effects' threshold); otherwise nothing is touched and the run takes the full path.
+bool SynthEngine::renderQuietChunk(float* left, float* right, int length)
+{
+    if ((delay->isActive() && !delay->gate.isResting()) || (chorus->isActive() && !chorus->gate.isResting()) ||
+        (reverb->isActive() && !reverb->gate.isResting()))
+        return false;
+
+    // The run's samples up to the effects, with what they would do to the state kept aside until
+    // the effects have agreed to sleep through it.
+    std::int32_t seed = denormalSeed;
+    float smoothed = smoothedCutoff;
+    DcBlocker highPass = masterHighPass;
+    float lowest = 0.0f, highest = 0.0f;
+    for (int n = 0; n < length; ++n)
+    {
+        seed = dsp::advanceNoiseSeed(seed);
+        smoothed = (cutoffSmoothingA * smoothed + cutoff) * cutoffSmoothingB;
+        const float x = highPass.process(dsp::bipolarNoise(seed) * kDenormalNoiseLevel) * masterVolume;
+        left[n] = x;
+        lowest = n == 0 ? x : std::min(lowest, x);
+        highest = n == 0 ? x : std::max(highest, x);
+    }
+
+    float offsetLeft = 0.0f, offsetRight = 0.0f;
+    const auto sleeps = [&](SilenceGate& gate, bool active)
+    {
+        if (!active)
+            return true;
+        if (!gate.staysAsleepThrough(lowest, highest, offsetLeft, offsetRight))
+            return false;
+        offsetLeft += gate.restingLeft;
+        offsetRight += gate.restingRight;
+        return true;
+    };
+    // Each effect checks the input it would see; a later one sees the earlier ones' levels.
+    if (!(sleeps(delay->gate, delay->isActive()) && sleeps(chorus->gate, chorus->isActive()) &&
+          sleeps(reverb->gate, reverb->isActive())))
+        return false;
+
+    denormalSeed = seed;
+    smoothedCutoff = smoothed;
+    masterHighPass = highPass;
+    // Added one effect at a time, in the chain's order, as the sleeping effects add them.
+    const float delayLeft = delay->isActive() ? delay->gate.restingLeft : 0.0f;
+    const float delayRight = delay->isActive() ? delay->gate.restingRight : 0.0f;
+    const float chorusLeft = chorus->isActive() ? chorus->gate.restingLeft : 0.0f;
+    const float chorusRight = chorus->isActive() ? chorus->gate.restingRight : 0.0f;
+    const float reverbLeft = reverb->isActive() ? reverb->gate.restingLeft : 0.0f;
+    const float reverbRight = reverb->isActive() ? reverb->gate.restingRight : 0.0f;
+    for (int n = 0; n < length; ++n)
+    {
+        if (chorus->isActive())
+            chorus->tickSweeps();
+        const float x = left[n];
+        left[n] = ((x + delayLeft) + chorusLeft) + reverbLeft;
+        right[n] = ((x + delayRight) + chorusRight) + reverbRight;
+    }
+    return true;
 }
 
 bool SynthEngine::beginVoices(int n)
@@ -197,7 +260,7 @@ void SynthEngine::filterVoices(int length)
         bool any = false;
         for (int n = 0; n < length; ++n)
         {
-            const bool awake = run.kind[n] != SynthVoice::SampleKind::resting;
+            const bool awake = voicesRan[n] && run.kind[n] != SynthVoice::SampleKind::resting;
             whole = whole && awake && !run.resetFilter[n];
             any = any || awake;
         }
@@ -215,7 +278,7 @@ void SynthEngine::filterVoices(int length)
             continue;
         for (int n = 0; n < length; ++n)
         {
-            if (run.kind[n] == SynthVoice::SampleKind::resting)
+            if (!voicesRan[n] || run.kind[n] == SynthVoice::SampleKind::resting)
                 continue;
             if (run.resetFilter[n])
                 filter.resetForIdle();

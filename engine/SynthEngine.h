@@ -109,11 +109,13 @@ private:
     };
 
     void renderChunk(float* left, float* right, int length);
+    bool renderQuietChunk(float* left, float* right, int length);
     // Every awake voice up to its filter for one sample, and the LFOs; true if a voice sounds.
     bool beginVoices(int n);
     void filterVoices(int length);
 
     std::array<VoiceRun, kVoices> runs;
+    bool voicesRan[kMaxRun];  // false where every voice rested and none was even asked
     bool sounding[kMaxRun];
     float lfo2Value[kMaxRun];
     float runNoise[kMaxRun];

@@ -95,7 +95,9 @@ TEST(ReverbSection, WetLevelScalesTheAddedReverb)
         largest = std::max(largest, std::fabs(static_cast<double>(fl - l)));
     }
     EXPECT_GT(largest, 0.01);
-    EXPECT_LT(worst, 1e-6);
+    // Each section falls asleep once its own tail is below the silence threshold, the quieter one
+    // first: from then on each may differ from its exact tail by up to that threshold.
+    EXPECT_LT(worst, 3.0 * SilenceGate::kThreshold);
 }
 
 // A section with the noise that feeds it, restarted for every bad value.
