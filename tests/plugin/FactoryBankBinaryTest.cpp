@@ -228,7 +228,7 @@ void writeReport(const std::vector<Measured>& bank)
         return;
     std::ofstream out(reportPath());
     out << "index\tname\tpeak_dbfs\tloudness_lufs\tdc_dbfs\tfirst_note_dbfs\ttail_s\ttail_ended\tnearest\tdistance_db"
-           "\tcurve_effect_db\n";
+           "\tcurve_effect_db\trumble_db\n";
     for (const auto& m : bank)
     {
         double nearest = 1e9;
@@ -245,7 +245,7 @@ void writeReport(const std::vector<Measured>& bank)
             }
         out << m.index << '\t' << m.name << '\t' << m.peakDb << '\t' << m.loudness << '\t' << m.dcDb << '\t'
             << m.firstNoteDb << '\t' << m.tailSeconds << '\t' << m.tailEnded << '\t' << nearestName << '\t' << nearest
-            << '\t' << m.curveEffectDb << '\n';
+            << '\t' << m.curveEffectDb << '\t' << std::max(m.spectrum[0], m.spectrum[1]) << '\n';
     }
 }
 

@@ -68,8 +68,10 @@ def osc2(wave="saw", tune=0, fine=0.0, gain=0.53, fm=0.0, phase=None):
     return v
 
 
-def no_osc1():
-    return {"osc1volume": 0.0}
+def fm_source(tune=0):
+    """Oscillator 1 only as the frequency source of oscillator 2's FM: a silent oscillator stops
+    following the keys, so it runs just below hearing (-66 dB) at `tune` semitones from the note."""
+    return osc1("saw", tune, gain=0.001)
 
 
 def sub(gain):
@@ -78,7 +80,10 @@ def sub(gain):
 
 
 def hard_sync():
-    return {"oscsync": 1.0}
+    """Oscillators 1 and 2 restart with the sub oscillator, which runs two octaves below the note, so
+    a synced voice speaks two octaves down: it is transposed up two octaves to bring it back, and the
+    oscillators' tunes count from there (-24 is the note itself, higher tunes brighten the sync)."""
+    return {"oscsync": 1.0, "transpose": e.transpose(24)}
 
 
 def ring(amount):
@@ -166,9 +171,9 @@ def poly(count=6, glide="off", time=None):
 
 
 def velocity(volume=0.0, contour=0.0, cutoff=0.0):
-    """How much a soft note is quieter (0..1), has less filter-envelope depth, a lower cutoff."""
-    return {"velocityvolume": volume, "velocitycontour": e.e20_inverse(contour) if contour else 0.0,
-            "velocitycutoff": cutoff}
+    """How much a soft note is quieter (0..1); how much filter-envelope depth (-1..1 scale) and
+    cutoff (normalised, before it is squared) a note at full velocity adds."""
+    return {"velocityvolume": volume, "velocitycontour": e.e8_inverse(contour), "velocitycutoff": e.e8_inverse(cutoff)}
 
 
 def wheel(pitch=2, cutoff=0.0):

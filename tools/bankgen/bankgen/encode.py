@@ -115,6 +115,11 @@ def e20_inverse(y):
     return math.log(19.0 * y + 1.0) / math.log(20.0)
 
 
+def e8_inverse(y):
+    """The value whose (8^v - 1) / 7 is y: the velocity amounts."""
+    return math.log(7.0 * y + 1.0) / math.log(8.0)
+
+
 def level(gain):
     """Oscillator level from its linear gain (0..1)."""
     assert 0.0 <= gain <= 1.0

@@ -1,5 +1,5 @@
 """Atmospheres: drones and textures that evolve over bars, deep in reverb and echo."""
-from bankgen.blocks import (amp, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, highpass,
+from bankgen.blocks import (amp, fm_source, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, highpass,
                             lfo, no_curve, osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env,
                             velocity)
 from bankgen.curves import fall, rise, steps, swell, waves
@@ -21,7 +21,7 @@ PROGRAMS = [
     atmos("Frozen Lake", osc1("pulse", 12, pw=0.1, gain=0.3), osc2("sine", 19, gain=0.6), filt("HP 12dB", 600),
           delay(0.3, seconds=0.8, repeat=0.5, halve="l", dark=0.5), user_env("osc2", waves(2, 0.48, 0.52), 1,
                                                                               speed=1, oneshot=False)),
-    atmos("Dark Drone", transpose(-12), osc1("saw", 0), osc2("saw", 7, fine=0.1), sub(0.5),
+    atmos("Dark Drone", transpose(-12), osc1("saw", 0), osc2("saw", 7, fine=0.1),
           filt("LP 24dB", 300, res=0.5, drive=0.3), lfo(1, "filter", "sine", hz=0.07, amount=0.2),
           user_env("filter", swell(0.0, 1.0, 0.6), 0.2, speed=1, oneshot=False)),
     atmos("Singing Glass", osc1("pulse", 0, pw=0.5, gain=0.3), osc2("sine", 12, gain=0.7, fm=0.01),
@@ -44,13 +44,13 @@ PROGRAMS = [
     atmos("Underwater", osc2("triangle", 0, gain=0.8), filt("LP 12dB", 400, res=0.4),
           lfo(1, "filter", "sine", hz=0.3, amount=0.15), lfo(2, "osc1+2", "sine", hz=0.2, amount=0.3),
           user_env("filter", waves(4, 0.0, 1.0), 0.1, speed=1, oneshot=False)),
-    atmos("Distant Bells", osc1(gain=0.0), osc2("sine", 0, gain=0.8, fm=0.06), amp(a=0.005, d=4.0, s=0.0, r=3.0),
+    atmos("Distant Bells", fm_source(), osc2("sine", 0, gain=0.8, fm=0.06), amp(a=0.005, d=4.0, s=0.0, r=3.0),
           delay(0.35, seconds=1.2, repeat=0.5, dark=0.5), reverb(0.5, 0.8),
           user_env("fm", fall(1.0, 0.0, at=0.4), 0.4, speed=4)),
     atmos("Static Field", osc1("noise", gain=0.3), osc2("pulse", 0, gain=0.2), crackle(0.8), crush(20),
           filt("HP SV 24dB", 2000, res=0.3), user_env("volume", waves(3, 0.4, 1.0), 1.0, speed=2, oneshot=False)),
-    atmos("Sync Aurora", osc1("saw", 12, gain=0.5), hard_sync(), lfo(1, "osc1", "triangle", hz=0.08, amount=12),
-          osc2("saw", 0, fine=0.1, gain=0.4), user_env("osc1", swell(0.5, 1.0, 0.5), 12, speed=1, oneshot=False)),
+    atmos("Sync Aurora", osc1("saw", -12, gain=0.5), hard_sync(), lfo(1, "osc1", "triangle", hz=0.08, amount=12),
+          osc2("saw", -24, fine=0.1, gain=0.4), user_env("osc1", swell(0.5, 1.0, 0.5), 12, speed=1, oneshot=False)),
     atmos("Slow Tide Pan", osc2("saw", 0, fine=-0.1), lfo(2, "pan", "sine", note="2/1", amount=0.8),
           filt("LP 24dB", 900, res=0.3), user_env("filter", swell(0.0, 1.0, 0.5), 0.2, speed=2, oneshot=False)),
 ]

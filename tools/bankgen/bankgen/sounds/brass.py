@@ -34,7 +34,7 @@ PROGRAMS = [
           fenv(0.45, a=0.02, d=0.3, s=0.5), chorus("2"), reverb(0.25, 0.6), lip(1.5, 0.2)),
     brass("Synth Brass 80s", osc1("pulse", 0, pw=0.45), detune(0.5), filt("LP 24dB", 350, res=0.3),
           fenv(0.55, a=0.08, d=0.7, s=0.35), chorus("12"), lip(0.5)),
-    brass("Tuba Low", transpose(-12), osc1("saw", 0), osc2("pulse", 0, gain=0.5), sub(0.4),
+    brass("Tuba Low", transpose(-12), osc1("saw", 0), osc2("pulse", 0, gain=0.5),
           filt("LP 24dB", 250, res=0.1), fenv(0.35, a=0.08, d=0.5, s=0.5), lip(1.5, 0.3)),
     brass("Muted Brass", filt("BP 12dB", 900, res=0.3), fenv(0.25, a=0.05, d=0.3, s=0.4), amp(a=0.02, d=1.0, s=0.8, r=0.15),
           lip(0.6)),

@@ -17,7 +17,7 @@ def fx(name, *blocks):
 PROGRAMS = [
     fx("Riser", osc1("noise", gain=0.3), osc2("saw", 0, gain=0.5), filt("BP SV 24dB", 300, res=0.4),
        fenv(0.6, a=3.0, d=2.0, s=1.0), user_env("osc1+2", rise(0.5, 1.0, at=1.0), 12, speed=4), reverb(0.3, 0.6)),
-    fx("Laser Zap", mono(), osc1("saw", 12, gain=0.7), hard_sync(), free_env("osc1", 40, d=0.25),
+    fx("Laser Zap", mono(), osc1("saw", -12, gain=0.7), hard_sync(), free_env("osc1", 40, d=0.25),
        user_env("osc1+2", fall(1.0, 0.2, at=0.6), 24, speed=16), amp(d=0.5, s=0.0, r=0.1),
        delay(0.25, note="1/16", repeat=0.35, halve="l")),
     fx("Police Siren", mono(), osc1(gain=0.0), osc2("triangle", 12, gain=0.9),
@@ -34,7 +34,7 @@ PROGRAMS = [
     fx("Radio Tuning", osc1("noise", gain=0.15), osc2("sine", 12, gain=0.5, fm=0.1), filt("HP 12dB", 800, res=0.3),
        lfo(1, "fm", "s&h", hz=4.0, amount=0.6), crush(80),
        user_env("osc2", waves(3, 0.2, 0.8), 12, speed=4, oneshot=False)),
-    fx("Thunder Roll", osc1("noise", gain=0.8), sub(0.3), filt("LP 24dB", 150, res=0.2, drive=0.5),
+    fx("Thunder Roll", osc1("noise", gain=0.8), filt("LP 24dB", 150, res=0.2, drive=0.5),
        amp(a=0.05, d=3.0, s=0.0, r=1.5), lfo(2, "volume", "noise", hz=6.0, amount=0.5), reverb(0.4, 0.7),
        user_env("filter", fall(1.0, 0.0, at=0.5), 0.2, speed=4)),
     fx("UFO Hover", osc2("sine", 0, gain=0.9, fm=0.1), lfo(1, "fm", "sine", hz=0.6, amount=0.6),
@@ -55,6 +55,6 @@ PROGRAMS = [
     fx("Engine Rumble", transpose(-12), osc1("pulse", -12, pw=0.2), osc2("saw", -12, fine=0.3), sub(0.6),
        filt("LP 24dB", 300, res=0.3, drive=0.7), lfo(1, "osc1+2", "noise", hz=10.0, amount=0.5),
        user_env("osc1+2", rise(0.3, 0.8, at=1.0, shape="ease"), 12, speed=4)),
-    fx("Dive Bomb", mono(), osc1("saw", 12), hard_sync(), osc2("saw", 0, gain=0.3), wheel(pitch=12),
+    fx("Dive Bomb", mono(), osc1("saw", -12), hard_sync(), osc2("saw", -24, gain=0.3), wheel(pitch=12),
        user_env("osc1+2", fall(1.0, 0.0, at=1.0, shape="ease"), 24, speed=8), filt("LP 24dB", 4000, drive=0.5)),
 ]

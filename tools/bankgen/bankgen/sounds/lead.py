@@ -1,5 +1,5 @@
 """Leads: mono lines with legato glide, a bend range on the wheel and vibrato that arrives late."""
-from bankgen.blocks import (amp, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, lfo, mono,
+from bankgen.blocks import (amp, fm_source, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, lfo, mono,
                             no_curve, osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env, velocity,
                             wheel)
 from bankgen.curves import blip, fall, rise, swell, vibrato, waves
@@ -29,7 +29,7 @@ PROGRAMS = [
     lead("Classic Mono Saw", osc2("saw", 0, fine=0.07), filt("LP 24dB", 1800, res=0.25), late_vibrato()),
     lead("Square Whistle", osc1("pulse", 12, pw=0.5), osc2("sine", 0, gain=0.4), filt("LP 12dB", 3000),
          lfo(1, "osc1+2", "sine", hz=5.5, amount=0.15), scoop(0.8)),
-    lead("Sync Scream", osc1("saw", 0, gain=0.7), hard_sync(), osc2("saw", 0, gain=0.3), sub(0.3),
+    lead("Sync Scream", osc1("saw", -12, gain=0.7), hard_sync(), osc2("saw", -24, gain=0.3), sub(0.3),
          free_env("osc1", 24, d=0.6), filt("LP 24dB", 4000, res=0.3, drive=0.5), late_vibrato(0.3)),
     lead("Breathy Flute", osc1("noise", gain=0.06), osc2("sine", 0, gain=0.9), filt("LP SV 24dB", 2500, res=0.1),
          fenv(0.1, a=0.1, d=0.4), amp(a=0.06, d=1.0, s=0.9, r=0.2), lfo(1, "osc1+2", "sine", hz=5.0, amount=0.08),
@@ -37,7 +37,7 @@ PROGRAMS = [
     lead("Glide Solo", mono("on", 0.12), osc2("saw", 0, fine=-0.08), filt("LP 24dB", 2200, res=0.3),
          late_vibrato(0.4)),
     lead("Fifth Stack", osc2("saw", 7, gain=0.45), filt("LP 18dB", 2600, res=0.2), late_vibrato(0.25)),
-    lead("FM Bell Lead", osc1(gain=0.0), osc2("sine", 0, gain=0.9, fm=0.02), filt("LP 24dB", 8000),
+    lead("FM Bell Lead", fm_source(), osc2("sine", 0, gain=0.9, fm=0.02), filt("LP 24dB", 8000),
          fenv(0.0), amp(d=2.0, s=0.6, r=0.3), user_env("fm", fall(1.0, 0.1, at=0.25), 0.5, speed=8)),
     lead("Ring Mod Lead", osc2("sine", 5, gain=0.8), ring(0.55), filt("LP 24dB", 3500, res=0.2),
          user_env("ringmod", swell(0.0, 1.0, 0.5), 0.4, speed=4, oneshot=False)),
@@ -76,7 +76,7 @@ PROGRAMS = [
          velocity(0.3, contour=0.5), scoop(1.0, 0.2)),
     lead("High Octave Sine", transpose(12), osc1(gain=0.0), osc2("sine", 0, gain=0.8), osc1("pulse", 0, gain=0.15),
          filt("LP 12dB", 6000), fenv(0.0), late_vibrato(0.2)),
-    lead("Glass Sync", osc1("saw", 7, gain=0.7), hard_sync(), lfo(1, "osc1", "triangle", hz=0.4, amount=7),
+    lead("Glass Sync", osc1("saw", -17, gain=0.7), hard_sync(), lfo(1, "osc1", "triangle", hz=0.4, amount=7),
          filt("LP 24dB", 5000, res=0.2), user_env("osc1", swell(0.5, 1.0, 0.5), 12, speed=4, oneshot=False)),
     lead("Acid Lead", osc1("saw", 0, gain=0.8), filt("LP 24dB", 600, res=0.85, drive=0.4), fenv(0.5, d=0.3, s=0.1),
          velocity(0.2, contour=0.6), user_env("filter", fall(1.0, 0.0, at=0.5), 0.2, speed=32)),

@@ -1,6 +1,6 @@
 """Pads: six voices, slow attacks and releases, chorus and reverb, and a drawn curve that moves the
 sound across four bars."""
-from bankgen.blocks import (amp, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, highpass,
+from bankgen.blocks import (amp, fm_source, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, highpass,
                             lfo, no_curve, osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env,
                             velocity, wheel)
 from bankgen.curves import fall, rise, steps, swell, waves
@@ -50,7 +50,7 @@ PROGRAMS = [
         drift(0.25)),
     pad("Tremolo Glow", osc1("pulse", 0, pw=0.45), osc2("triangle", 0, gain=0.6),
         lfo(2, "volume", "sine", hz=4.5, amount=0.35), filt("LP 24dB", 2200), drift(0.25)),
-    pad("FM Glow", osc1(gain=0.0), osc2("sine", 0, gain=0.9, fm=0.01), filt("LP 24dB", 5000),
+    pad("FM Glow", fm_source(), osc2("sine", 0, gain=0.9, fm=0.01), filt("LP 24dB", 5000),
         user_env("fm", waves(2, 0.0, 1.0), 0.25, speed=1, oneshot=False)),
     pad("Detuned Cloud", detune(1.0), osc2("saw", 0, fine=-0.15), chorus("12"), reverb(0.35, 0.65), no_curve()),
     pad("Crushed Dream", osc2("triangle", 12, gain=0.5), crush(40), filt("LP 24dB", 3000), reverb(0.4, 0.7),
@@ -61,7 +61,7 @@ PROGRAMS = [
         user_env("filter", rise(0.0, 1.0, at=1.0, shape="line"), 0.45, speed=2)),
     pad("Quarter Pulse Pad", osc2("pulse", 0, gain=0.4), filt("LP 24dB", 900, res=0.3),
         lfo(1, "filter", "sine", note="1/4", amount=0.25), drift(0.25)),
-    pad("Sync Drift", osc1("saw", 5, gain=0.6), hard_sync(), lfo(2, "osc1", "sine", hz=0.12, amount=5),
+    pad("Sync Drift", osc1("saw", -19, gain=0.6), hard_sync(), lfo(2, "osc1", "sine", hz=0.12, amount=5),
         filt("LP 24dB", 2500, res=0.2), user_env("osc1", swell(0.5, 0.9, 0.5), 12, speed=1, oneshot=False)),
     pad("Vintage Poly", poly(4), osc2("pulse", 0, gain=0.45), detune(0.7), crackle(0.1),
         filt("LP 24dB", 1300, res=0.2), drift(0.25)),
@@ -83,5 +83,5 @@ PROGRAMS = [
         lfo(1, "filter", "s&h", note="1/8", amount=0.2), delay(0.25, note="1/8", repeat=0.4, halve="l", dark=0.4),
         reverb(0.35, 0.7), drift(0.3)),
     pad("Velvet Velocity", osc2("saw", 0, fine=0.08), filt("LP 24dB", 700, res=0.2), fenv(0.35, a=0.6, d=2.0, s=0.5),
-        velocity(0.5, contour=0.8, cutoff=0.2), drift(0.25)),
+        velocity(0.5, contour=0.8, cutoff=0.07), drift(0.25)),
 ]

@@ -51,7 +51,7 @@ PROGRAMS = [
          amp(a=0.003, d=1.2, s=0.0, r=0.15), velocity(volume=0.3), reverb(0.2, 0.5), filt("HP 12dB", 800),
          drop(3, 0.2)),
     drum("Conga", osc2("triangle", 0, gain=1.0), amp(d=0.35, s=0.0, r=0.1), drop(5, 0.25),
-         filt("LP 12dB", 2500), velocity(0.7, cutoff=0.3)),
+         filt("LP 12dB", 2500), velocity(0.7, cutoff=0.12)),
     drum("Lofi Kit Snare", osc1("noise", gain=0.5), osc2("triangle", 5, gain=0.6), crush(16),
          filt("LP 24dB", 4000), amp(d=0.2, s=0.0, r=0.1), noise_snap(0.2), crackle(0.3)),
 ]

@@ -1,5 +1,5 @@
 """Plucks: short notes that die by themselves, a filter that snaps shut, echoes at the tempo."""
-from bankgen.blocks import (amp, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, lfo, no_curve,
+from bankgen.blocks import (amp, fm_source, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, lfo, no_curve,
                             osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env, velocity)
 from bankgen.curves import blip, fall
 
@@ -24,11 +24,11 @@ PROGRAMS = [
     pluck("Echo Pluck", osc2("pulse", 12, gain=0.3), delay(0.3, note="1/8.", repeat=0.4, dark=0.4), snap()),
     pluck("Harp", osc1(gain=0.0), osc2("triangle", 0, gain=0.9), filt("LP 12dB", 2000), fenv(0.2, d=0.3),
           amp(d=1.5, s=0.0, r=0.8), reverb(0.3, 0.6), user_env("osc1+2", blip(1.0, 0.5, 0.002, 0.02), 0.3, speed=32)),
-    pluck("Kalimba", osc1(gain=0.0), osc2("sine", 0, gain=0.9, fm=0.05), filt("LP 24dB", 6000), fenv(0.0),
+    pluck("Kalimba", fm_source(), osc2("sine", 0, gain=0.9, fm=0.05), filt("LP 24dB", 6000), fenv(0.0),
           amp(d=0.6, s=0.0, r=0.3), user_env("fm", fall(1.0, 0.0, at=0.2), 0.5, speed=32), reverb(0.15, 0.5)),
     pluck("Koto", osc1("pulse", 0, pw=0.2), filt("BP 12dB", 1200, res=0.35), fenv(0.3, d=0.2), amp(d=1.2, s=0.0, r=0.4),
           user_env("osc1+2", blip(0.0, 0.5, 0.01, 0.2), 1, speed=16), reverb(0.2, 0.55)),
-    pluck("Sync Pick", osc1("saw", 12, gain=0.7), hard_sync(), free_env("osc1", 20, d=0.15), filt("LP 24dB", 3000),
+    pluck("Sync Pick", osc1("saw", -12, gain=0.7), hard_sync(), free_env("osc1", 20, d=0.15), filt("LP 24dB", 3000),
           fenv(0.2, d=0.2), snap()),
     pluck("Marimba Pluck", osc1(gain=0.0), osc2("sine", 0, gain=0.9), osc1("pulse", 12, gain=0.1),
           filt("LP 12dB", 2500), fenv(0.0), amp(d=0.35, s=0.0, r=0.2),
@@ -46,11 +46,11 @@ PROGRAMS = [
     pluck("Resonant Drop", filt("LP 24dB", 200, res=0.8), fenv(0.6, d=0.2), free_env("filter", 0.25, d=0.08), amp(d=0.5, s=0.0, r=0.2), snap()),
     pluck("Soft Mallet", osc1("pulse", 12, pw=0.5, gain=0.15), osc2("sine", 0, gain=0.9), filt("LP 6dB", 1500),
           fenv(0.3, d=0.2),
-          amp(d=0.7, s=0.0, r=0.3), velocity(0.6, cutoff=0.3), reverb(0.2, 0.5),
+          amp(d=0.7, s=0.0, r=0.3), velocity(0.6, cutoff=0.12), reverb(0.2, 0.5),
           user_env("ringmod", fall(1.0, 0.0, at=0.3), 0.5, speed=16)),
     pluck("Noise Pluck", osc1("noise", gain=0.3), osc2("saw", 0, gain=0.6), filt("LP 24dB", 500, res=0.3),
           fenv(0.5, d=0.1), amp(d=0.4, s=0.0, r=0.15), snap()),
-    pluck("FM Pluck", osc1(gain=0.0), osc2("sine", 12, gain=0.8, fm=0.05), free_env("fm", 0.3, d=0.1), filt("LP 24dB", 5000), fenv(0.0),
+    pluck("FM Pluck", fm_source(), osc2("sine", 12, gain=0.8, fm=0.05), free_env("fm", 0.3, d=0.1), filt("LP 24dB", 5000), fenv(0.0),
           amp(d=0.5, s=0.0, r=0.2), user_env("fm", fall(1.0, 0.0, at=0.15), 0.5, speed=32)),
     pluck("Lofi Pluck", osc1("pulse", 0, pw=0.4), filt("LP 24dB", 800, res=0.2), fenv(0.35, d=0.2), crush(30),
           crackle(0.2), snap()),

@@ -1,6 +1,6 @@
 """Sequenced and arpeggiated: held chords that play rhythms by themselves at the host tempo, from
 drawn gates, drawn pitch steps, synced LFOs and synced echoes."""
-from bankgen.blocks import (amp, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, lfo, mono,
+from bankgen.blocks import (amp, fm_source, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, lfo, mono,
                             no_curve, osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env, velocity)
 from bankgen.curves import arpeggio, fall, gate, ramp_loop, rise, steps, swell
 
@@ -31,7 +31,7 @@ PROGRAMS = [
     seq("Filter Steps", osc2("saw", 0, fine=0.08), filt("LP 24dB", 300, res=0.55),
         user_env("filter", steps([0.0, 0.6, 0.2, 1.0, 0.1, 0.8, 0.3, 0.5], edge=0.01), 0.35, speed=4,
                  oneshot=False)),
-    seq("Synced Wobble", osc2("pulse", 0, gain=0.5), sub(0.4), filt("LP 24dB", 200, res=0.5, drive=0.3),
+    seq("Synced Wobble", osc2("pulse", 0, gain=0.5), filt("LP 24dB", 200, res=0.5, drive=0.3),
         lfo(1, "filter", "sine", note="1/8T", amount=0.45, key=True), user_env("filter", swell(0.0, 1.0, 0.5), 0.1,
                                                                              speed=4, oneshot=False)),
     seq("Random Steps", osc1("pulse", 0, pw=0.35), filt("LP 24dB", 600, res=0.5),
@@ -46,7 +46,7 @@ PROGRAMS = [
     seq("Acid Sequence", mono("auto", 0.05), osc1("saw", 0, gain=0.8), filt("LP 24dB", 400, res=0.85, drive=0.4),
         fenv(0.3, d=0.2), lfo(1, "filter", "saw", note="1/8", amount=-0.35), user_env("osc1+2", arpeggio([-12, 0, 0, 12, -12, 3, 0, 7], 12), 12, speed=4,
                                    oneshot=False)),
-    seq("Bouncing FM", osc1(gain=0.0), osc2("sine", 0, gain=0.9, fm=0.02),
+    seq("Bouncing FM", fm_source(), osc2("sine", 0, gain=0.9, fm=0.02),
         user_env("fm", ramp_loop(1.0, 0.0, shape="fast"), 0.5, speed=16, oneshot=False), filt("LP 24dB", 6000)),
     seq("Ring Rhythm", osc2("sine", 12, gain=0.8), ring(0.2),
         user_env("ringmod", gate("x-x-xx-x-x-xx-x-"), 0.8, speed=4, oneshot=False)),
@@ -70,7 +70,7 @@ PROGRAMS = [
         user_env("osc1+2", arpeggio([0, 0, 7, 0, 10, 0, 5, 3], 12), 12, speed=4, oneshot=False)),
     seq("Keyed Lfo Pluck", osc1("pulse", 0, pw=0.4), filt("LP 24dB", 400, res=0.4),
         lfo(1, "filter", "saw", note="1/16", amount=-0.4, key=True), gated("x-x-x-x-x-x-x-x-")),
-    seq("Sequenced Bass Line", mono("auto", 0.04), transpose(-12), osc1("saw", 0), sub(0.5),
+    seq("Sequenced Bass Line", mono("auto", 0.04), osc1("saw", 0), osc2("sine", 0, gain=0.5),
         filt("LP 24dB", 300, res=0.5), fenv(0.4, d=0.15),
         user_env("osc1+2", arpeggio([0, 0, 12, 0, 7, 0, 10, 12], 12), 12, speed=4, oneshot=False)),
     seq("Pad Chopper", amp(a=0.3, d=2.0, s=1.0, r=0.5), osc2("saw", 0, fine=0.12), chorus("12"), reverb(0.3, 0.6),
