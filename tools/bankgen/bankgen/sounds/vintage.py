@@ -20,7 +20,7 @@ def wow(semitones=0.25, speed=2):
 
 
 PROGRAMS = [
-    lofi("Tape Keys", master_tune(-0.3), fm_source(), osc2("sine", 0, gain=0.9, fm=0.01), amp(d=2.5, s=0.0, r=0.4), wow()),
+    lofi("Tape Keys", master_tune(-0.3), fm_source(), osc2("sine", 0, gain=0.9, fm=0.1), amp(d=2.5, s=0.0, r=0.4), wow()),
     lofi("Crushed Organ", osc1("pulse", 0, pw=0.5, gain=0.4), osc2("sine", 12, gain=0.6), sub(0.3), crush(10),
          amp(d=1.0, s=1.0, r=0.1), wow(0.15)),
     lofi("Vinyl Pad", osc2("saw", 0, fine=0.1), amp(a=0.6, d=2.0, s=1.0, r=1.0), crackle(0.7), filt("LP 12dB", 1400),
@@ -32,8 +32,9 @@ PROGRAMS = [
          crush(30), highpass(0.3), lfo(2, "volume", "s&h", hz=3.0, amount=0.4), wow(0.4)),
     lofi("Cassette Strings", osc2("saw", 0, fine=0.12), detune(0.8), amp(a=0.4, d=2.0, s=1.0, r=0.8),
          filt("LP 18dB", 2000), chorus("12"), wow(0.3, speed=1)),
-    lofi("Worn E Piano", fm_source(), osc2("triangle", 0, gain=0.8, fm=0.01), amp(d=2.5, s=0.1, r=0.3),
-         lfo(2, "volume", "sine", hz=4.0, amount=0.25), user_env("fm", fall(1.0, 0.0, at=0.2), 0.2, speed=16)),
+    lofi("Worn E Piano", fm_source(), osc2("triangle", 0, gain=0.8, fm=0.1), amp(d=2.5, s=0.1, r=0.3),
+         filt("LP 24dB", 1800), lfo(2, "volume", "sine", hz=4.0, amount=0.25),
+         user_env("filter", fall(1.0, 0.0, at=0.4), 0.3, speed=16)),
     lofi("Telephone Lead", mono("auto", 0.05), osc1("pulse", 0, pw=0.4), filt("HP 12dB", 900, res=0.3),
          highpass(0.5), amp(d=1.0, s=1.0, r=0.1), crush(50), wow(0.2)),
     lofi("Twelve Bit Choir", osc1("pulse", 0, pw=0.3, gain=0.3), osc2("saw", 0, fine=0.1), crush(2048),
