@@ -82,16 +82,13 @@ std::unique_ptr<juce::XmlElement> programElement(HostedPlugin& plugin)
     return program != nullptr ? std::make_unique<juce::XmlElement>(*program) : nullptr;
 }
 
-// Per-note detune, sample-and-hold and the reverb's drift draw from the C library's generator, which
-// the plug-in shares with this process: seeding it before every render makes each render repeatable.
-constexpr unsigned kRandomSeed = 1;
-
+// A fresh instance draws the same random numbers (detune, sample-and-hold, reverb drift) every time,
+// so two renders of a program differ only by what the test changed.
 std::unique_ptr<HostedPlugin> loadProgram(int index)
 {
     auto plugin = playing::loadPlugin(kRate, 512);
     if (plugin != nullptr)
         plugin->instance->setCurrentProgram(index);
-    std::srand(kRandomSeed);
     return plugin;
 }
 
@@ -115,7 +112,6 @@ double curveEffect(int index, const CategoryPhrase& phrase, const RenderSettings
 {
     auto plugin = loadProgram(index);
     plugin->instance->getParameters()[ParameterIndex::envelopeeditoramount]->setValue(0.0f);
-    std::srand(kRandomSeed);
     auto fixed = settings;
     fixed.silenceLevel = 0.0f;
     fixed.tailSeconds = withCurve.getNumSamples() / kRate - phrase.lastNoteOff;

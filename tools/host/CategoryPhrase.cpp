@@ -9,9 +9,9 @@
 
 namespace
 {
-// A freshly loaded instrument settles its program in its first blocks, as it would while a host
-// idles before playback: every phrase starts after this.
-constexpr double kLeadInSeconds = 0.25;
+// A fresh instrument's filters start from a charged state that drains over their first 2,000
+// samples of silence; a note struck inside that stretch starts with a thump. Phrases begin after it.
+constexpr double kLeadInSeconds = 0.1;
 
 struct PhraseNote
 {
