@@ -32,8 +32,8 @@ constexpr float kTailLevelDb = -90.0f;
 constexpr double kTailLimitSeconds = 10.0;
 // A sound stays in the bank only if its long-term third-octave spectrum differs from every other
 // program's by at least this much (root mean square over the bands, in dB, after level alignment).
-// Two renders of one program differ by far less than 0.1 dB; programs that differ only in their
-// effects or envelopes measure 1 dB and more.
+// While the bank was designed, two plucks with the same oscillators and filter that differed only by
+// an echo measured 0.5 dB apart, and so did a closed and an open hi-hat of the same filtered noise.
 constexpr double kMinSpectralDistanceDb = 1.0;
 
 // Programs whose loudness is allowed outside the window, and why.
