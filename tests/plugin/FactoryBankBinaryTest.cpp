@@ -49,8 +49,6 @@ struct Measured
 {
     int index = 0;
     juce::String name;
-    std::shared_ptr<juce::XmlElement> program;  // as the plug-in writes it
-    juce::String values;                        // its stored attributes and points, without its name
     int nonFiniteSamples = 0;
     float peakDb = 0.0f;
     double loudness = 0.0;
@@ -156,8 +154,6 @@ Measured measure(int index)
     const auto program = programElement(*plugin);
     if (program == nullptr)
         return m;
-    m.values = withoutName(*program);
-    m.program = std::make_shared<juce::XmlElement>(*program);
 
     const auto settings =
         renderSettings(program->getDoubleAttribute("delaywet") > 0.0, kTailExceptions.count(m.name) > 0);
@@ -245,70 +241,44 @@ void writeReport(const std::vector<Measured>& bank)
     }
 }
 
-class FactoryBankBinary : public testing::Test
+// Every program's name and stored values as the plug-in writes them, read from one instance.
+struct StoredProgram
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        bank = new std::vector<Measured>();
-        for (int i = 0; i < kNumPrograms; ++i)
-            bank->push_back(measure(i));
-        writeReport(*bank);
-    }
-    static void TearDownTestSuite()
-    {
-        delete bank;
-        bank = nullptr;
-    }
-
-    static bool contains(const std::set<juce::String>& names)
-    {
-        return std::all_of(
-            names.begin(), names.end(),
-            [](const juce::String& n)
-            { return std::any_of(bank->begin(), bank->end(), [&](const Measured& m) { return m.name == n; }); });
-    }
-
-    static std::vector<Measured>* bank;
+    juce::String name;
+    std::unique_ptr<juce::XmlElement> element;
 };
 
-std::vector<Measured>* FactoryBankBinary::bank = nullptr;
-}  // namespace
-
-TEST_F(FactoryBankBinary, NamesAreUniqueShortAndCarryAKnownCategory)
+std::vector<StoredProgram> readPrograms()
 {
-    ASSERT_EQ(bank->size(), (size_t)kNumPrograms);
-    std::set<juce::String> names;
-    for (const auto& m : *bank)
+    std::vector<StoredProgram> programs;
+    auto plugin = playing::loadPlugin(kRate, 512);
+    if (plugin == nullptr)
+        return programs;
+    for (int i = 0; i < kNumPrograms; ++i)
     {
-        EXPECT_TRUE(names.insert(m.name).second) << m.name;
-        EXPECT_LE(m.name.length(), 24) << m.name;
-        if (m.index > 0)
-        {
-            EXPECT_TRUE(isKnownCategory(programCategory(m.name))) << m.name;
-        }
+        plugin->instance->setCurrentProgram(i);
+        programs.push_back({plugin->instance->getProgramName(i), programElement(*plugin)});
     }
-    EXPECT_TRUE(contains(kLoudnessExceptions));
-    EXPECT_TRUE(contains(kTailExceptions));
+    return programs;
 }
 
-TEST_F(FactoryBankBinary, EveryProgramIsFiniteAndPeaksBelowMinusOneDbfs)
+bool hasProgramNamed(const std::vector<StoredProgram>& programs, const juce::String& name)
 {
-    for (const auto& m : *bank)
+    return std::any_of(programs.begin(), programs.end(), [&](const StoredProgram& p) { return p.name == name; });
+}
+
+void expectPeaksAndLoudness(const std::vector<Measured>& bank)
+{
+    std::vector<double> levels;
+    for (const auto& m : bank)
     {
         EXPECT_EQ(m.nonFiniteSamples, 0) << m.name;
         EXPECT_LE(m.peakDb, kPeakLimitDb) << m.name;
-    }
-}
-
-TEST_F(FactoryBankBinary, LoudnessStaysNearTheMedianOfTheBank)
-{
-    std::vector<double> levels;
-    for (const auto& m : *bank)
         levels.push_back(m.loudness);
+    }
     const double middle = median(levels);
     int within = 0;
-    for (const auto& m : *bank)
+    for (const auto& m : bank)
     {
         const bool inside = std::abs(m.loudness - middle) <= kLoudnessWindowLu;
         within += inside ? 1 : 0;
@@ -323,19 +293,19 @@ TEST_F(FactoryBankBinary, LoudnessStaysNearTheMedianOfTheBank)
               << kNumPrograms << " within " << kLoudnessWindowLu << " LU\n";
 }
 
-TEST_F(FactoryBankBinary, NoDcAndNoSilentFirstNote)
+void expectNoDcAndASoundingFirstNote(const std::vector<Measured>& bank)
 {
-    for (const auto& m : *bank)
+    for (const auto& m : bank)
     {
         EXPECT_LE(m.dcDb, kDcLimitDb) << m.name;
         EXPECT_GE(m.firstNoteDb, kFirstNoteLevelDb) << m.name;
     }
 }
 
-TEST_F(FactoryBankBinary, ReleaseTailsEndWithinTenSeconds)
+void expectTailsToEnd(const std::vector<Measured>& bank)
 {
     double longest = 0.0;
-    for (const auto& m : *bank)
+    for (const auto& m : bank)
     {
         if (kTailExceptions.count(m.name) > 0)
             continue;
@@ -346,34 +316,69 @@ TEST_F(FactoryBankBinary, ReleaseTailsEndWithinTenSeconds)
     std::cout << "longest tail outside the exceptions: " << longest << " s\n";
 }
 
-TEST_F(FactoryBankBinary, NoTwoProgramsAreTheSameOrSoundAlike)
+void expectDistinctSpectra(const std::vector<Measured>& bank)
 {
     double nearest = 1e9;
     juce::String pair;
-    for (size_t i = 0; i < bank->size(); ++i)
-        for (size_t j = i + 1; j < bank->size(); ++j)
+    for (size_t i = 0; i < bank.size(); ++i)
+        for (size_t j = i + 1; j < bank.size(); ++j)
         {
-            const auto& a = (*bank)[i];
-            const auto& b = (*bank)[j];
-            EXPECT_NE(a.values, b.values) << a.name << " and " << b.name;
-            const double d = bands::distance(a.spectrum, b.spectrum);
-            EXPECT_GE(d, kMinSpectralDistanceDb) << a.name << " and " << b.name;
+            const double d = bands::distance(bank[i].spectrum, bank[j].spectrum);
+            EXPECT_GE(d, kMinSpectralDistanceDb) << bank[i].name << " and " << bank[j].name;
             if (d < nearest)
             {
                 nearest = d;
-                pair = a.name + " and " + b.name;
+                pair = bank[i].name + " and " + bank[j].name;
             }
         }
     std::cout << "spectrally nearest: " << pair << ", " << nearest << " dB apart\n";
 }
+}  // namespace
 
-TEST_F(FactoryBankBinary, TheBinaryCarriesTheBankFileAndProgramZeroIsTheStartUpProgram)
+TEST(FactoryBankBinary, NamesAreUniqueShortAndCarryAKnownCategory)
+{
+    const auto programs = readPrograms();
+    ASSERT_EQ(programs.size(), (size_t)kNumPrograms);
+    std::set<juce::String> names;
+    for (size_t i = 0; i < programs.size(); ++i)
+    {
+        const auto& name = programs[i].name;
+        EXPECT_TRUE(names.insert(name).second) << name;
+        EXPECT_LE(name.length(), 24) << name;
+        if (i > 0)
+        {
+            EXPECT_TRUE(isKnownCategory(programCategory(name))) << name;
+        }
+    }
+    for (const auto* exceptions : {&kLoudnessExceptions, &kTailExceptions})
+        for (const auto& name : *exceptions)
+            EXPECT_TRUE(hasProgramNamed(programs, name)) << name << " is excepted but not in the bank";
+}
+
+TEST(FactoryBankBinary, NoTwoProgramsHoldTheSameValues)
+{
+    const auto programs = readPrograms();
+    ASSERT_EQ(programs.size(), (size_t)kNumPrograms);
+    std::vector<juce::String> values;
+    for (const auto& p : programs)
+    {
+        ASSERT_NE(p.element, nullptr) << p.name;
+        values.push_back(withoutName(*p.element));
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+        for (size_t j = i + 1; j < values.size(); ++j)
+            EXPECT_NE(values[i], values[j]) << programs[i].name << " and " << programs[j].name;
+}
+
+TEST(FactoryBankBinary, TheBinaryCarriesTheBankFileAndProgramZeroIsTheStartUpProgram)
 {
     auto plugin = playing::loadPlugin(kRate, 512);
     ASSERT_NE(plugin, nullptr);
     for (int i = 0; i < kNumParameters; ++i)
         EXPECT_FLOAT_EQ(plugin->instance->getParameters()[i]->getValue(), startup::value(i)) << "index " << i;
 
+    const auto stored = readPrograms();
+    ASSERT_EQ(stored.size(), (size_t)kNumPrograms);
     const auto file = juce::File(QUORVELINE_SOURCE_DIR).getChildFile("resources/FactoryBank.xml");
     const auto document = juce::parseXML(file);
     ASSERT_NE(document, nullptr);
@@ -383,11 +388,27 @@ TEST_F(FactoryBankBinary, TheBinaryCarriesTheBankFileAndProgramZeroIsTheStartUpP
     for (int i = 0; i < kNumPrograms; ++i)
     {
         auto program = *programs->getChildElement(i);
-        EXPECT_EQ(program.getStringAttribute("programname"), (*bank)[(size_t)i].name);
+        const auto& binary = stored[(size_t)i];
+        EXPECT_EQ(program.getStringAttribute("programname"), binary.name);
         // The plug-in writes the twelve-entry filter menu of version 1.7; the file the ten entries of 1.6.
         const double entry = std::floor(program.getDoubleAttribute("filtertype") * 9.0 + 1.5) - 1.0;
         program.setAttribute("filtertype", (double)(float)(entry / 11.0));
-        ASSERT_NE((*bank)[(size_t)i].program, nullptr);
-        EXPECT_TRUE(sameValues(program, *(*bank)[(size_t)i].program)) << (*bank)[(size_t)i].name;
+        ASSERT_NE(binary.element, nullptr);
+        EXPECT_TRUE(sameValues(program, *binary.element)) << binary.name;
     }
+}
+
+// One render of every program serves all the checks of what it sounds like.
+TEST(FactoryBankBinary, EveryProgramPlaysItsPhraseToStandard)
+{
+    std::vector<Measured> bank;
+    for (int i = 0; i < kNumPrograms; ++i)
+        bank.push_back(measure(i));
+    writeReport(bank);
+    ASSERT_EQ(bank.size(), (size_t)kNumPrograms);
+
+    expectPeaksAndLoudness(bank);
+    expectNoDcAndASoundingFirstNote(bank);
+    expectTailsToEnd(bank);
+    expectDistinctSpectra(bank);
 }

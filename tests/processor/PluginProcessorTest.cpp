@@ -125,9 +125,10 @@ TEST(PluginProcessor, TabSwitchesAreSharedByAllPrograms)
         EXPECT_EQ(program.values[P::tab3open], 1.0f);
 
     // Any other parameter changes the current program only.
-    processor.setParameter(P::resonance, 0.3f);
-    EXPECT_FLOAT_EQ(processor.programs[5].values[P::resonance], 0.3f);
-    EXPECT_FLOAT_EQ(processor.programs[4].values[P::resonance], 0.0f);
+    const float neighbour = processor.programs[4].values[P::resonance];
+    processor.setParameter(P::resonance, neighbour + 0.3f);
+    EXPECT_FLOAT_EQ(processor.programs[5].values[P::resonance], neighbour + 0.3f);
+    EXPECT_FLOAT_EQ(processor.programs[4].values[P::resonance], neighbour);
 }
 
 TEST(PluginProcessor, OnlyTheCommandParametersActOnRepeatedWrites)

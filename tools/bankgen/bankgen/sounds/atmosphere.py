@@ -1,7 +1,6 @@
 """Atmospheres: drones and textures that evolve over bars, deep in reverb and echo."""
-from bankgen.blocks import (amp, fm_source, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, highpass,
-                            lfo, no_curve, osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env,
-                            velocity)
+from bankgen.blocks import (amp, chorus, crackle, crush, delay, fenv, filt, fm_source, hard_sync, lfo, osc1, osc2, poly,
+                            program, reverb, ring, sub, transpose, user_env)
 from bankgen.curves import fall, rise, steps, swell, waves
 
 PREFIX = "AT"

@@ -1,7 +1,7 @@
 """Basses: mono, short release, the body in the sub and a filter that speaks at the attack."""
-from bankgen.blocks import (amp, fm_source, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, highpass,
-                            lfo, mono, no_curve, osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env,
-                            velocity, wheel)
+from bankgen.blocks import (amp, chorus, crackle, crush, delay, detune, fenv, filt, fm_source, free_env, hard_sync,
+                            highpass, lfo, mono, no_curve, osc1, osc2, poly, program, ring, sub, user_env, velocity,
+                            wheel)
 from bankgen.curves import blip, fall, gate, swell, waves
 
 PREFIX = "BA"

@@ -1,6 +1,6 @@
 """Brass: saws behind a filter that opens with the breath, velocity on the filter, a lip into pitch."""
-from bankgen.blocks import (amp, chorus, delay, detune, fenv, filt, free_env, lfo, mono, no_curve, osc1, osc2, poly,
-                            program, reverb, sub, transpose, user_env, velocity, wheel)
+from bankgen.blocks import (amp, chorus, detune, fenv, filt, free_env, lfo, no_curve, osc1, osc2, poly, program, reverb,
+                            sub, transpose, user_env, velocity, wheel)
 from bankgen.curves import blip, fall, rise, vibrato
 
 PREFIX = "BR"

@@ -1,8 +1,7 @@
 """Effects: risers, zaps, sirens, noise sweeps and machines; sounds for a moment, not for a melody."""
-from bankgen.blocks import (amp, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, highpass,
-                            lfo, mono, no_curve, osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env,
-                            velocity, wheel)
-from bankgen.curves import blip, fall, gate, rise, steps, swell, waves
+from bankgen.blocks import (amp, crush, delay, fenv, filt, free_env, hard_sync, highpass, lfo, mono, osc1, osc2, poly,
+                            program, reverb, ring, sub, transpose, user_env, wheel)
+from bankgen.curves import fall, gate, rise, swell, waves
 
 PREFIX = "FX"
 TITLE = "Effects"

@@ -1,8 +1,7 @@
 """Keys and bells: electric pianos and bells from FM and ring modulation, organs, clavinets, mallets."""
-from bankgen.blocks import (amp, fm_source, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, highpass,
-                            lfo, no_curve, osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env,
-                            velocity, wheel)
-from bankgen.curves import blip, fall, swell, waves
+from bankgen.blocks import (amp, chorus, delay, fenv, filt, fm_source, free_env, lfo, no_curve, osc1, osc2, poly,
+                            program, reverb, ring, sub, transpose, user_env, velocity)
+from bankgen.curves import blip, fall, waves
 
 PREFIX = "KY"
 TITLE = "Keys and bells"

@@ -1,5 +1,5 @@
 """Leads: mono lines with legato glide, a bend range on the wheel and vibrato that arrives late."""
-from bankgen.blocks import (amp, fm_source, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, lfo, mono,
+from bankgen.blocks import (amp, chorus, crush, delay, detune, fenv, filt, fm_source, free_env, hard_sync, lfo, mono,
                             no_curve, osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env, velocity,
                             wheel)
 from bankgen.curves import blip, fall, rise, swell, vibrato, waves

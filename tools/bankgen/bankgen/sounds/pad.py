@@ -1,9 +1,8 @@
 """Pads: six voices, slow attacks and releases, chorus and reverb, and a drawn curve that moves the
 sound across four bars."""
-from bankgen.blocks import (amp, fm_source, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, highpass,
-                            lfo, no_curve, osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env,
-                            velocity, wheel)
-from bankgen.curves import fall, rise, steps, swell, waves
+from bankgen.blocks import (amp, chorus, crackle, crush, delay, detune, fenv, filt, fm_source, hard_sync, lfo, no_curve,
+                            osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env, velocity)
+from bankgen.curves import rise, steps, swell, waves
 
 PREFIX = "PD"
 TITLE = "Pads"

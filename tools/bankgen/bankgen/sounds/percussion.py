@@ -1,6 +1,6 @@
 """Percussion: synthesized drums, one instrument per program; the pitch is set by the key."""
-from bankgen.blocks import (amp, crackle, crush, delay, fenv, filt, free_env, highpass, lfo, mono, no_curve, osc1,
-                            osc2, poly, program, reverb, ring, sub, transpose, user_env, velocity)
+from bankgen.blocks import (amp, crackle, crush, fenv, filt, free_env, no_curve, osc1, osc2, poly, program, reverb,
+                            ring, sub, transpose, user_env, velocity)
 from bankgen.curves import blip, fall, gate
 
 PREFIX = "DR"

@@ -1,6 +1,6 @@
 """Plucks: short notes that die by themselves, a filter that snaps shut, echoes at the tempo."""
-from bankgen.blocks import (amp, fm_source, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, lfo, no_curve,
-                            osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env, velocity)
+from bankgen.blocks import (amp, chorus, crackle, crush, delay, detune, fenv, filt, fm_source, free_env, hard_sync,
+                            no_curve, osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env, velocity)
 from bankgen.curves import blip, fall
 
 PREFIX = "PL"

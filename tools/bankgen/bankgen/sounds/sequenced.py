@@ -1,8 +1,8 @@
 """Sequenced and arpeggiated: held chords that play rhythms by themselves at the host tempo, from
 drawn gates, drawn pitch steps, synced LFOs and synced echoes."""
-from bankgen.blocks import (amp, fm_source, chorus, crackle, crush, delay, detune, fenv, filt, free_env, hard_sync, lfo, mono,
-                            no_curve, osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env, velocity)
-from bankgen.curves import arpeggio, fall, gate, ramp_loop, rise, steps, swell
+from bankgen.blocks import (amp, chorus, crush, delay, detune, fenv, filt, fm_source, lfo, mono, osc1, osc2, poly,
+                            program, reverb, ring, sub, user_env)
+from bankgen.curves import arpeggio, gate, ramp_loop, rise, steps, swell
 
 PREFIX = "SQ"
 TITLE = "Sequenced and arpeggiated"

@@ -1,7 +1,7 @@
 """Strings: ensembles with slow bows, chorus and reverb; pizzicato and tremolo; solo lines."""
-from bankgen.blocks import (amp, chorus, crackle, delay, detune, fenv, filt, hard_sync, highpass, lfo, mono,
-                            no_curve, osc1, osc2, poly, program, reverb, sub, transpose, user_env, velocity, wheel)
-from bankgen.curves import blip, fall, rise, swell, vibrato, waves
+from bankgen.blocks import (amp, chorus, crackle, detune, fenv, filt, hard_sync, lfo, no_curve, osc1, osc2, poly,
+                            program, reverb, sub, transpose, user_env, velocity, wheel)
+from bankgen.curves import blip, fall, swell, vibrato, waves
 
 PREFIX = "ST"
 TITLE = "Strings"

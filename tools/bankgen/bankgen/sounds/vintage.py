@@ -1,8 +1,7 @@
 """Vintage and lo-fi: worn tape, bit-crushed samplers, crackle, radios and toys."""
-from bankgen.blocks import (amp, fm_source, master_tune, chorus, crackle, crush, delay, detune, fenv, filt, free_env, highpass, lfo, mono,
-                            no_curve, osc1, osc2, poly, program, reverb, ring, sub, transpose, user_env, velocity,
-                            wheel)
-from bankgen.curves import blip, fall, swell, waves
+from bankgen.blocks import (amp, chorus, crackle, crush, detune, fenv, filt, fm_source, highpass, lfo, master_tune,
+                            mono, osc1, osc2, poly, program, reverb, sub, user_env)
+from bankgen.curves import blip, fall, waves
 
 PREFIX = "LO"
 TITLE = "Vintage and lo-fi"
