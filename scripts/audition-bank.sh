@@ -59,7 +59,7 @@ for ((i = first; i <= last; i++)); do
   peak="$(printf '%s\n' "$report" | sed -n 's/^peak: .*(\(.*\) dBFS)/\1/p')"
   rms="$(printf '%s\n' "$report" | sed -n 's/^rms: .*(\(.*\) dBFS)/\1/p')"
   printf '%s\t%s\t%s\t%s\t%s\n' "$i" "$name" "$peak" "$rms" "$(value length)" >>"$out/levels.tsv"
-  sox "$base.wav" -n remix 1,2 spectrogram -x 1000 -y 400 -z 100 -t "$i $name" -o "$base.png"
+  sox -V1 "$base.wav" -n remix 1,2 spectrogram -x 1000 -y 400 -z 100 -t "$i $name" -o "$base.png"
   printf '%3d %-24s peak %7s dBFS  rms %7s dBFS\n' "$i" "$name" "$peak" "$rms"
 done
 

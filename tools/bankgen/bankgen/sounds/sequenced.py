@@ -71,7 +71,7 @@ PROGRAMS = [
     seq("Keyed Lfo Pluck", osc1("pulse", 0, pw=0.4), filt("LP 24dB", 400, res=0.4),
         lfo(1, "filter", "saw", note="1/16", amount=-0.4, key=True), gated("x-x-x-x-x-x-x-x-")),
     seq("Sequenced Bass Line", mono("auto", 0.04), osc1("saw", 0), osc2("sine", 0, gain=0.5),
-        filt("LP 24dB", 300, res=0.5), fenv(0.4, d=0.15),
+        filt("LP 24dB", 500, res=0.5), fenv(0.4, d=0.15), lfo(1, "filter", "saw", note="1/8", amount=-0.3),
         user_env("osc1+2", arpeggio([0, 0, 12, 0, 7, 0, 10, 12], 12), 12, speed=4, oneshot=False)),
     seq("Pad Chopper", amp(a=0.3, d=2.0, s=1.0, r=0.5), osc2("saw", 0, fine=0.12), chorus("12"), reverb(0.3, 0.6),
         gated("x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-x-", edge=0.002)),
