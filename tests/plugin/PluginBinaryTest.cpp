@@ -94,8 +94,10 @@ TEST(PluginBinary, StateChunkRoundTripsByteForByte)
     ASSERT_TRUE(second.loadFileAsData(b));
     EXPECT_GT(a.getSize(), 1000u);
     EXPECT_EQ(a, b);
+    const auto name = runHostTool({"info", kPlugin}).value("program 3");
+    ASSERT_TRUE(name.isNotEmpty());
     EXPECT_TRUE(juce::String::fromUTF8(static_cast<const char*>(a.getData()) + 8, (int)a.getSize() - 9)
-                    .contains("programname=\"Init 003\""));
+                    .contains("programname=\"" + name + "\""));
     first.deleteFile();
     second.deleteFile();
 }

@@ -1,26 +1,13 @@
 // What the host sees of a fresh processor: parameters, programs, buses and their edge cases.
 #include "processor/PluginProcessor.h"
 #include "engine/SynthEngine.h"
+#include "tests/support/StartUpProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <map>
 
 namespace P = ParameterIndex;
-
-namespace
-{
-// The start-up program; every index not listed starts at 0.
-const std::map<int, float> kStartUpValues = {
-    {P::volume, 0.408f},   {P::cutoff, 1.0f},      {P::filtercontour, 0.5f}, {P::filtersustain, 1.0f},
-    {P::ampsustain, 1.0f}, {P::osc1volume, 0.8f},  {P::osc3volume, 0.8f},    {P::oscmastertune, 0.5f},
-    {P::osc1tune, 0.25f},  {P::osc2tune, 0.5f},    {P::osc1finetune, 0.5f},  {P::osc2finetune, 0.5f},
-    {P::lfo1amount, 0.5f}, {P::lfo2amount, 0.5f},  {P::osc1pw, 0.5f},        {P::osc1phase, 0.5f},
-    {P::transpose, 0.5f},  {P::reverbdecay, 0.5f}, {P::reverblowcut, 1.0f},  {P::oscbitcrusher, 1.0f},
-    {P::tab1open, 1.0f},   {P::tab4open, 1.0f},    {P::delaytime, 0.5f},     {P::delayfeedback, 0.5f},
-};
-}  // namespace
 
 TEST(PluginProcessor, FreshProcessorHasTheStartUpProgram)
 {
@@ -32,10 +19,7 @@ TEST(PluginProcessor, FreshProcessorHasTheStartUpProgram)
     EXPECT_EQ(processor.getNumParameters(), 92);
 
     for (int i = 0; i < kNumParameters; ++i)
-    {
-        const auto it = kStartUpValues.find(i);
-        EXPECT_FLOAT_EQ(processor.getParameter(i), it == kStartUpValues.end() ? 0.0f : it->second) << "index " << i;
-    }
+        EXPECT_FLOAT_EQ(processor.getParameter(i), startup::value(i)) << "index " << i;
 }
 
 // Every index of the table with a name shows it, except the four stored-only tab switches.
@@ -141,9 +125,10 @@ TEST(PluginProcessor, TabSwitchesAreSharedByAllPrograms)
         EXPECT_EQ(program.values[P::tab3open], 1.0f);
 
     // Any other parameter changes the current program only.
-    processor.setParameter(P::resonance, 0.3f);
-    EXPECT_FLOAT_EQ(processor.programs[5].values[P::resonance], 0.3f);
-    EXPECT_FLOAT_EQ(processor.programs[4].values[P::resonance], 0.0f);
+    const float neighbour = processor.programs[4].values[P::resonance];
+    processor.setParameter(P::resonance, neighbour + 0.3f);
+    EXPECT_FLOAT_EQ(processor.programs[5].values[P::resonance], neighbour + 0.3f);
+    EXPECT_FLOAT_EQ(processor.programs[4].values[P::resonance], neighbour);
 }
 
 TEST(PluginProcessor, OnlyTheCommandParametersActOnRepeatedWrites)

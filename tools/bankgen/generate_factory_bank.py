@@ -1,111 +1,138 @@
 #!/usr/bin/env python3
-"""Writes resources/FactoryBank.xml, the 256-program bank compiled into the plug-in.
+"""Writes resources/FactoryBank.xml, the 256-program bank compiled into the plug-in, and
+docs/programs.md, the list of its programs by category.
 
-Every program is the init program plus the settings that make it different. The bank is a
-version 1.6 document: discrete parameters are normalised step values, except `filtertype`, which
-1.6 still encodes on the old ten-entry menu (entry k is k / 9); the reader moves it to the
-twelve-entry menu when the bank is loaded.
+Program 0 is the start-up program ("Init"). The other 255 are recipes in bankgen/sounds/, one module
+per category: a name with the category's prefix and a few building blocks (bankgen/blocks.py) that
+say what the sound is in seconds, hertz and semitones. bankgen/encode.py turns those into stored
+values; bankgen/levels.py holds each program's output level, measured by the audition.
+
+The bank is a version 1.6 document: discrete parameters are normalised step values, except
+`filtertype`, which 1.6 still encodes on the old ten-entry menu (entry k is k / 9); the reader moves it
+to the twelve-entry menu when the bank is loaded, so only those ten types are reachable. Every program
+has a `splinePoints` element, empty in exactly 17 programs (which leave the user envelope off, since
+they keep whatever curve was there), and there is no `midimap`. Each program is one line.
 
 Run from anywhere: python3 tools/bankgen/generate_factory_bank.py
-With --check it writes nothing and fails when the checked-in bank differs from what it would write.
-With --print-attributes it prints the attribute names in program order, one a line (a test compares
-them with the plug-in's parameter table).
+  --check             write nothing; fail when the checked-in files differ from what would be written
+  --print-attributes  print the stored attribute names in writing order, one per line (a test
+                      compares them with the plug-in's parameter table)
+  --coverage          print which programs use each part of the engine
 """
 import os
 import sys
 
-# Attribute order of a program element, as the plug-in itself writes it.
-ATTRIBUTE_ORDER = [
-    "volume", "filtertype", "cutoff", "resonance", "osc1volume", "osc2volume", "osc3volume",
-    "osc1waveform", "osc2waveform", "oscsync", "oscmastertune", "osc1tune", "osc2tune",
-    "osc1finetune", "osc2finetune", "portamento", "keyfollow", "filtercontour", "filterattack",
-    "filterdecay", "filtersustain", "filterrelease", "ampattack", "ampdecay", "ampsustain",
-    "amprelease", "voices", "portamentomode", "lfo1waveform", "lfo2waveform", "lfo1rate",
-    "lfo2rate", "lfo1amount", "lfo2amount", "lfo1destination", "lfo2destination", "lfo1phase",
-    "lfo2phase", "osc1pw", "osc2fm", "osc1phase", "osc2phase", "transpose", "freeadattack",
-    "freeaddecay", "freeadamount", "freeaddestination", "lfo1sync", "lfo1keytrigger", "lfo2sync",
-    "lfo2keytrigger", "velocityvolume", "velocitycontour", "velocitycutoff", "pitchwheelcutoff",
-    "pitchwheelpitch", "highpass", "detune", "vintagenoise", "ringmodulation", "chorus1enable",
-    "chorus2enable", "reverbwet", "reverbdecay", "reverbpredelay", "reverbhighcut", "reverblowcut",
-    "oscbitcrusher", "filterdrive", "delaywet", "delaytime", "delaysync", "delayfactorl",
-    "delayfactorr", "delayhighshelf", "delaylowshelf", "delayfeedback", "envelopeeditordest1",
-    "envelopeeditorspeed", "envelopeeditoramount", "envelopeoneshot", "envelopefixtempo",
-    "tab1open", "tab2open", "tab3open", "tab4open",
-]
-assert len(ATTRIBUTE_ORDER) == 86
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-# The start-up sound: one saw an octave down with the sub oscillator, filter open, organ envelope.
-INIT = {name: 0.0 for name in ATTRIBUTE_ORDER}
-INIT.update({
-    "volume": 0.408, "cutoff": 1.0, "filtercontour": 0.5, "filtersustain": 1.0, "ampsustain": 1.0,
-    "osc1volume": 0.8, "osc3volume": 0.8, "oscmastertune": 0.5, "osc1tune": 0.25, "osc2tune": 0.5,
-    "osc1finetune": 0.5, "osc2finetune": 0.5, "lfo1amount": 0.5, "lfo2amount": 0.5, "osc1pw": 0.5,
-    "osc1phase": 0.5, "transpose": 0.5, "reverbdecay": 0.5, "reverblowcut": 1.0, "oscbitcrusher": 1.0,
-    "delaytime": 0.5, "delayfeedback": 0.5, "tab1open": 1.0, "tab4open": 1.0,
-})
+from bankgen import coverage  # noqa: E402
+from bankgen.attributes import ATTRIBUTE_ORDER, INIT  # noqa: E402
+from bankgen.blocks import Program  # noqa: E402
+from bankgen.curves import start_up_points  # noqa: E402
+from bankgen.document import bank_xml  # noqa: E402
+from bankgen.levels import LEVELS  # noqa: E402
+from bankgen.sounds import CATEGORIES  # noqa: E402
 
-# Default envelope: flat at half level from the start point to the end point.
-DEFAULT_POINTS = [
-    dict(isStartPoint=1, isEndPoint=0, centerPointX=0.0, centerPointY=0.5,
-         controlPointLeftX=0.0, controlPointLeftY=0.5, controlPointRightX=0.1, controlPointRightY=0.5),
-    dict(isStartPoint=0, isEndPoint=1, centerPointX=1.0, centerPointY=0.5,
-         controlPointLeftX=0.9, controlPointLeftY=0.5, controlPointRightX=1.0, controlPointRightY=0.5),
-]
-
-# Programs other than the init program, by slot: (name, settings that differ from INIT, points).
-DESIGNED = {}
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BANK_PATH = os.path.join(ROOT, "resources", "FactoryBank.xml")
+DOCS_PATH = os.path.join(ROOT, "docs", "programs.md")
+EMPTY_CURVES = 17
+MAX_NAME = 24
 
 
-def fmt(value):
-    text = repr(float(value))
-    return text[:-2] if text.endswith(".0") else text
+def build():
+    programs = [Program("Init", dict(INIT), start_up_points())]
+    for category in CATEGORIES:
+        for p in category.PROGRAMS:
+            assert p.category == category.PREFIX, p.name
+            if p.name in LEVELS:
+                p.values["volume"] = LEVELS[p.name]
+            programs.append(p)
+    check(programs)
+    return programs
 
 
-def escape(text):
-    return (text.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;").replace(">", "&gt;"))
+def check(programs):
+    assert len(programs) == 256, f"{len(programs)} programs"
+    names = [p.name for p in programs]
+    assert len(set(names)) == len(names), sorted(n for n in names if names.count(n) > 1)
+    for p in programs:
+        assert len(p.name) <= MAX_NAME, p.name
+        assert set(p.values) == set(ATTRIBUTE_ORDER), p.name
+        assert all(0.0 <= v <= 1.0 for v in p.values.values()), p.name
+    empty = [p.name for p in programs if not p.points]
+    assert len(empty) == EMPTY_CURVES, empty
+    seen = {}
+    for p in programs:
+        key = (tuple(p.values[a] for a in ATTRIBUTE_ORDER), repr(p.points))
+        assert key not in seen, f"{p.name} repeats {seen[key]}"
+        seen[key] = p.name
+    missing = coverage.required() - set().union(*(coverage.features(p.values) for p in programs[1:]))
+    assert not missing, f"no program uses: {sorted(missing)}"
+    unused_levels = set(LEVELS) - set(names)
+    assert not unused_levels, f"levels for unknown programs: {sorted(unused_levels)}"
 
 
-def program_xml(name, values, points):
-    attributes = " ".join(f'{key}="{fmt(values[key])}"' for key in ATTRIBUTE_ORDER)
-    point_xml = "".join(
-        "<splinePoint " + " ".join(f'{k}="{fmt(v) if isinstance(v, float) else v}"' for k, v in p.items()) + "/>"
-        for p in points)
-    return f'<program programname="{escape(name)}" {attributes}><splinePoints>{point_xml}</splinePoints></program>'
+def docs(programs):
+    lines = ["# Factory programs", "",
+             "The 256 programs compiled into the plug-in, by category. Program 0 is the start-up program.",
+             "Generated by `tools/bankgen/generate_factory_bank.py` from the recipes in `tools/bankgen/bankgen/sounds/`;",
+             "`scripts/audition-bank.sh` renders them all.", "",
+             "| Category | Prefix | Programs |", "|---|---|---|"]
+    for category in CATEGORIES:
+        lines.append(f"| {category.TITLE} | {category.PREFIX} | {len(category.PROGRAMS)} |")
+    index = {p.name: i for i, p in enumerate(programs)}
+    for category in CATEGORIES:
+        lines += ["", f"## {category.TITLE} ({category.PREFIX})", "", category.ABOUT, "",
+                  "| # | Name | What it uses |", "|---|---|---|"]
+        for p in category.PROGRAMS:
+            lines.append(f"| {index[p.name]} | {p.name} | {describe(p)} |")
+    return "\n".join(lines) + "\n"
+
+
+def describe(program):
+    """A short list of what stands out in a program: voices, filter, modulation, effects."""
+    used = coverage.features(program.values)
+    order = ["mono"] + [f"{n} voices" for n in range(2, 7)]
+    parts = [f for f in order if f in used]
+    parts += sorted(f for f in used if f.startswith("filter ") and f != "filter envelope")
+    interesting = ["hard sync", "FM", "ring modulation", "bit crusher", "vintage noise", "drive", "glide auto",
+                   "glide on", "detune", "transpose -12", "transpose +12", "transpose +24"]
+    parts += [f for f in interesting if f in used]
+    parts += sorted(f for f in used if f.startswith(("LFO 1 to", "LFO 2 to", "free envelope to",
+                                                       "user envelope to")))
+    parts += [f for f in ["chorus 1", "chorus 2", "delay free", "delay synced", "reverb"] if f in used]
+    return ", ".join(parts)
+
+
+def write_or_check(path, text, checking):
+    if checking:
+        with open(path, encoding="utf-8") as f:
+            if f.read() != text:
+                print(f"{path} is out of date: run {__file__}")
+                return False
+        print(f"{path} matches its generator")
+        return True
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    print(f"wrote {path}: {len(text)} characters")
+    return True
 
 
 def main():
     if "--print-attributes" in sys.argv:
         print("\n".join(ATTRIBUTE_ORDER))
-        return
-
-    programs = []
-    for slot in range(256):
-        if slot == 0:
-            programs.append(program_xml("Init", INIT, DEFAULT_POINTS))
-        elif slot in DESIGNED:
-            name, changes, points = DESIGNED[slot]
-            values = dict(INIT)
-            values.update(changes)
-            programs.append(program_xml(name, values, points))
-        else:
-            programs.append(program_xml(f"Init {slot:03d}", INIT, DEFAULT_POINTS))
-
-    xml = ('<?xml version="1.0" encoding="UTF-8"?>\n'
-           '<zem curprogram="0" version="1.6"><programs>' + "".join(programs) + "</programs></zem>\n")
-
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    path = os.path.join(root, "resources", "FactoryBank.xml")
-    if "--check" in sys.argv:
-        with open(path, encoding="utf-8") as f:
-            if f.read() != xml:
-                print(f"{path} is out of date: run {__file__}")
-                sys.exit(1)
-        print(f"{path} matches its generator")
-        return
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(xml)
-    print(f"wrote {path}: {len(programs)} programs, {len(xml)} characters")
+        return 0
+    programs = build()
+    if "--coverage" in sys.argv:
+        for feature, names in coverage.table(programs[1:]).items():
+            print(f"{feature} ({len(names)}): {', '.join(names)}")
+        return 0
+    checking = "--check" in sys.argv
+    ok = write_or_check(BANK_PATH, bank_xml(programs, ATTRIBUTE_ORDER), checking)
+    ok = write_or_check(DOCS_PATH, docs(programs), checking) and ok
+    return 0 if ok else 1
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,5 +1,6 @@
 // quorveline-host: loads any Linux VST2 plug-in through its entry point, shows what a host sees,
 // renders MIDI (or a demo phrase) to a WAV file, and saves or restores state chunks.
+#include "tools/host/CategoryPhrase.h"
 #include "tools/host/DemoPhrase.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/HostedPlugin.h"
@@ -15,6 +16,8 @@ const char* const kUsage = R"(usage:
   quorveline-host render PLUGIN.so [options]
       --out FILE.wav        where to write the render (default render.wav)
       --midi FILE.mid       standard MIDI file to play (default: the built-in demo phrase)
+      --phrase CATEGORY     play the factory bank's phrase for a category (BA, PD, ...); "auto" takes
+                            the category from the name of the program rendered
       --program N           select program N first
       --preset FILE         load a single-program XML preset (sent as the plug-in's chunk)
       --state FILE          restore a saved state chunk first
@@ -26,6 +29,7 @@ const char* const kUsage = R"(usage:
       --bpm X               tempo the host reports (default 120)
       --timesig N/D         time signature the host reports (default 4/4)
       --tail SECONDS        time rendered after the last event (default 2)
+      --until-silent        end the tail early, once the output has stayed below -90 dBFS for 0.5 s
       --realtime            render as a real-time host would (default: offline)
       --automation-log FILE write every parameter change the plug-in reports, one per line
   quorveline-host state PLUGIN.so --save FILE [--restore FILE] [--program N] [--set INDEX=VALUE]
@@ -181,6 +185,14 @@ int render(HostedPlugin& plugin, const Arguments& a, RenderSettings settings)
             return fail(error);
         source = a.get("--midi");
     }
+    else if (a.has("--phrase"))
+    {
+        auto category = a.get("--phrase");
+        if (category == "auto")
+            category = programCategory(plugin.getProgramName(plugin.instance->getCurrentProgram()));
+        sequence = makeCategoryPhrase(category, settings.bpm).sequence;
+        source = "phrase " + category + (isKnownCategory(category) ? "" : " (unknown: demo phrase)");
+    }
     else
     {
         sequence = makeDemoPhrase(settings.bpm);
@@ -313,6 +325,8 @@ int main(int argc, char* argv[])
     settings.bpm = a.get("--bpm", "120").getDoubleValue();
     settings.tailSeconds = a.get("--tail", "2").getDoubleValue();
     settings.realtime = a.has("--realtime");
+    if (a.has("--until-silent"))
+        settings.silenceLevel = juce::Decibels::decibelsToGain(-90.0f);
     if (a.has("--timesig"))
     {
         settings.timeSigNumerator = a.get("--timesig").upToFirstOccurrenceOf("/", false, false).getIntValue();

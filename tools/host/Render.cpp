@@ -48,6 +48,9 @@ RenderResult renderSequence(HostedPlugin& plugin, const juce::MidiMessageSequenc
 
     const double lastEvent = sequence.getNumEvents() > 0 ? sequence.getEndTime() : 0.0;
     const auto totalSamples = (int)std::ceil((lastEvent + settings.tailSeconds) * settings.sampleRate);
+    const auto lastEventSample = (int)std::ceil(lastEvent * settings.sampleRate);
+    const auto silenceSamples = (int)std::ceil(settings.silenceSeconds * settings.sampleRate);
+    int renderedSamples = totalSamples;
     const int channels = juce::jmax(2, instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
 
     RenderResult result;
@@ -103,7 +106,24 @@ RenderResult renderSequence(HostedPlugin& plugin, const juce::MidiMessageSequenc
         const int outputs = juce::jmax(1, instance.getTotalNumOutputChannels());
         for (int ch = 0; ch < 2; ++ch)
             result.audio.copyFrom(ch, start, block, juce::jmin(ch, outputs - 1), 0, n);
+
+        if (settings.silenceLevel > 0.0f)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                    if (!(std::abs(result.audio.getSample(ch, start + i)) <= settings.silenceLevel))
+                        result.lastSampleAboveSilence = juce::jmax(result.lastSampleAboveSilence, start + i);
+            const int end = start + n;
+            const bool afterLastEvent = end >= lastEventSample;
+            if (afterLastEvent && end - juce::jmax(result.lastSampleAboveSilence, lastEventSample) >= silenceSamples)
+            {
+                renderedSamples = end;
+                break;
+            }
+        }
     }
+    if (renderedSamples < totalSamples)
+        result.audio.setSize(2, renderedSamples, true);
 
     if (settings.realtime)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
@@ -115,7 +135,7 @@ RenderResult renderSequence(HostedPlugin& plugin, const juce::MidiMessageSequenc
     for (int ch = 0; ch < 2; ++ch)
     {
         const float* data = result.audio.getReadPointer(ch);
-        for (int i = 0; i < totalSamples; ++i)
+        for (int i = 0; i < renderedSamples; ++i)
         {
             if (!std::isfinite(data[i]))
             {
@@ -126,7 +146,7 @@ RenderResult renderSequence(HostedPlugin& plugin, const juce::MidiMessageSequenc
             sumSquares += (double)data[i] * data[i];
         }
     }
-    result.rms = totalSamples > 0 ? (float)std::sqrt(sumSquares / (2.0 * totalSamples)) : 0.0f;
+    result.rms = renderedSamples > 0 ? (float)std::sqrt(sumSquares / (2.0 * renderedSamples)) : 0.0f;
     result.seconds = processingSeconds;
     return result;
 }

@@ -23,6 +23,10 @@ struct RenderSettings
     int timeSigNumerator = 4;
     int timeSigDenominator = 4;
     double tailSeconds = 2.0;
+    // When above 0: the tail ends early once the output (both channels) has stayed at or below this
+    // linear level for `silenceSeconds` after the last event.
+    float silenceLevel = 0.0f;
+    double silenceSeconds = 0.5;
     bool realtime = false;
     std::vector<ParameterEvent> automation;  // in time order
 };
@@ -34,6 +38,8 @@ struct RenderResult
     float peak = 0.0f;
     float rms = 0.0f;
     int nonFiniteSamples = 0;
+    // With a silence level: the last sample above it (-1 for none).
+    int lastSampleAboveSilence = -1;
 };
 
 // Renders `sequence` (timestamps in seconds) plus the tail into a stereo buffer.

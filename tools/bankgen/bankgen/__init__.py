@@ -1,0 +1,1 @@
+"""Building blocks and recipes of the factory bank (see generate_factory_bank.py)."""
