@@ -62,6 +62,17 @@ void SynthEngine::setMasterHighPass(float coefficientAt44k)
     masterHighPass.setCoefficient(std::pow(k, 44100.0f / sampleRate));
 }
 
+void SynthEngine::settleVoices()
+{
+    smoothedCutoff = cutoff;
+    for (auto& voice : voiceManager->voices)
+    {
+        float left = 0.0f, right = 0.0f;
+        while (voice.isSilent() && voice.idleCount < SynthVoice::kIdleTailSamples)
+            voice.process(&left, &right, smoothedCutoff);
+    }
+}
+
 void SynthEngine::noteOn(int note, float noteVelocity)
 {
     allVoicesResting = false;

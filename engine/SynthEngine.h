@@ -47,6 +47,12 @@ public:
     // rates the corner stays at the same frequency.
     void setMasterHighPass(float coefficientAt44k);
 
+    // Before a stream starts: the cutoff smoothing stands at its target (there is no earlier sound
+    // to glide from), and every resting voice runs at once the settling tail it has not finished,
+    // so that a note struck first meets a quiet filter at its program's cutoff. Costs up to a few
+    // milliseconds.
+    void settleVoices();
+
     // Voices run their filter tail again after a setting that restarts it (a new filter type).
     void wakeVoices() noexcept { allVoicesResting = false; }
 

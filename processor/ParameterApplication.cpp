@@ -52,13 +52,20 @@ void PluginProcessor::applyParameter(int index, float v)
     case P::volume: e.masterVolume = exp20Curve(2.0f * v); break;
     case P::filtertype:
     {
+        // A newly selected filter settles in its voices' tail; writing the type a voice already
+        // has leaves the voice as it is (a program change writes every value again).
+        bool changed = false;
         voices(
-            [k](SynthVoice& s)
+            [k, &changed](SynthVoice& s)
             {
+                if (s.filter->type == k)
+                    return;
                 s.filter->type = k;
                 s.idleCount = 0;
+                changed = true;
             });
-        e.wakeVoices();
+        if (changed)
+            e.wakeVoices();
         break;
     }
     case P::cutoff: e.cutoff = exp8Curve(v); break;

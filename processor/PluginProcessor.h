@@ -75,7 +75,7 @@ public:
     std::unique_ptr<SynthEngine> engine;
     int currentProgram = 0;
     std::atomic<bool> programChangePending{false};
-    // Set at construction and by every resume: the next block starts a stream (see startStream).
+    // Set at construction: a host that plays without resuming starts its stream in the first block.
     std::atomic<bool> streamStartPending{true};
     float lastSampleRate = 44100.0f;
     float lastVoices = -1.0f;

@@ -14,10 +14,12 @@ constexpr float kVelocityScale = 0.007874016f;  // 1 / 127
 
 }  // namespace
 
-void PluginProcessor::prepareToPlay(double sampleRate, int)
+void PluginProcessor::prepareToPlay(double sampleRate, int samplesPerBlock)
 {
-    // Build the engine for a new rate here, where the host allows allocation; the next block swaps
-    // it in at the moment it notices the change.
+    // JUCE's wrappers set these before; a direct caller may not have.
+    setRateAndBufferSizeDetails(sampleRate, samplesPerBlock);
+    // Build the engine for a new rate here, where the host allows allocation; starting the stream
+    // swaps it in.
     const auto rate = (float)sampleRate;
     if (rate > 0.0f && rate != lastSampleRate && (spareEngine == nullptr || spareEngine->sampleRate != rate))
     {
@@ -25,8 +27,10 @@ void PluginProcessor::prepareToPlay(double sampleRate, int)
         fresh->initialize(rate);
         spareEngine = std::move(fresh);
     }
-    // A host resumes before it plays: whatever it set while suspended is in place by the first block.
-    streamStartPending = true;
+    // A host resumes before it plays, and never while playing: the stream starts here, where its
+    // preparation may take its time, with whatever the host set while suspended.
+    streamStartPending = false;
+    startStream();
 }
 
 void PluginProcessor::releaseResources() {}
@@ -82,14 +86,18 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
 
 void PluginProcessor::startStream()
 {
-    // The stream's first block: rate, voice count and program all take effect before its first
-    // event, so a note struck at once sounds from its own sample and is not released again by a
-    // program application that the voice count would otherwise re-arm for the next block.
+    // The stream's start (a resume, or the first block of a host that never resumed): rate, voice
+    // count and program all take effect before the first event, so a note struck at once sounds from
+    // its own sample and is not released again by a program application that the voice count would
+    // otherwise re-arm for the next block.
     adoptSampleRate();
     lastVoices = limitedParameter(P::voices);
     engine->setNumberOfVoices(voiceCount(lastVoices));
     programChangePending = false;
     applyCurrentProgram();
+    // Resting voices start a new filter's settling tail from a charged state, and the cutoff
+    // smoothing from 0: left to the stream, they would thump and muffle a note struck at once.
+    engine->settleVoices();
 }
 
 void PluginProcessor::applyCurrentProgram()

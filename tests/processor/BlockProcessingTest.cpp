@@ -116,7 +116,7 @@ TEST_F(BlockProcessing, EventsOutsideTheBlockApplyAtItsFirstOrLastSample)
     early.midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8)100), -5);
     processor.processBlock(early.audio, early.midi);
     EXPECT_TRUE(voice(0).gate);
-    EXPECT_GT(std::abs(early.audio.getSample(0, 1)), 1e-6f);
+    EXPECT_GT(early.audio.getMagnitude(0, 0, 64), 1e-3f);
 
     // A note-off at or past the end is not lost: it releases before the last sample.
     const auto allOff = juce::MidiMessage::controllerEvent(1, 123, 0);
