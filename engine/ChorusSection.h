@@ -54,7 +54,9 @@ public:
 
     bool isActive() const noexcept { return chorus1On || chorus2On; }
 
-    // The enabled units' sweeps move on by a sample, as while they play.
+    // The enabled units' sweeps move on by `samples`, as while they play; the four side by side.
+    void tickSweeps(int samples);
+    // The same for one sample.
     void tickSweeps()
     {
         if (chorus1On)

@@ -1,4 +1,4 @@
-// The filter sections of several voices run side by side, four to a vector, over a run of samples.
+// The filter sections of several voices run side by side in vector lanes over a run of samples.
 #include "engine/FilterBank.h"
 
 #include "engine/LaneMath.h"
@@ -7,22 +7,19 @@
 
 namespace
 {
-using dsp::Float4;
-using dsp::Int4;
-using dsp::kLanes;
-
-bool anyLane(Int4 mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
-
-// Four sections' ladders of one type in vector lanes for a whole run: the state is gathered once,
-// lives in registers while every sample of the run passes, and is stored once. Each sample does
-// what FilterSection::process does for these types, in the same order: drive, upsampling, the
-// resonance gains and cutoff coefficients where they changed, four oversampled steps, the fault
-// check and the flush of tiny state. Lanes past `used` repeat the first section and are never
-// stored.
-template <class Ladder>
+// Sections' ladders of one type in vector lanes (Float is dsp::Float4 or dsp::Float8; every member
+// is always inlined into the target clone that uses it, see LaneMath.h) for a whole run: the state is gathered once, lives in registers while every sample of the run passes, and
+// is stored once. Each sample does what FilterSection::process does for these types, in the same
+// order: drive, upsampling, the resonance gains and cutoff coefficients where they changed, four
+// oversampled steps, the fault check, the flush of tiny state, decimation and the drive's level
+// compensation. Lanes past `used` repeat the first section and are never stored.
+template <class Ladder, class Float>
 class LadderRun
 {
 public:
+    using Int = typename dsp::Lanes<Float>::Int;
+    static constexpr int kLanes = dsp::Lanes<Float>::kWidth;
+
     [[gnu::always_inline]] LadderRun(FilterSection* const* sectionsIn, Ladder FilterSection::*member, int used)
         : lanes(used)
     {
@@ -31,10 +28,13 @@ public:
             sections[i] = sectionsIn[i < used ? i : 0];
             filters[i] = &(sections[i]->*member);
         }
-        previous = Float4{sections[0]->upsampler.previousInput, sections[1]->upsampler.previousInput,
-                          sections[2]->upsampler.previousInput, sections[3]->upsampler.previousInput};
-        driveGain = Float4{1.0f + sections[0]->drive, 1.0f + sections[1]->drive, 1.0f + sections[2]->drive,
-                           1.0f + sections[3]->drive};
+        for (int i = 0; i < kLanes; ++i)
+        {
+            previous[i] = sections[i]->upsampler.previousInput;
+            driveGain[i] = 1.0f + sections[i]->drive;
+            driveCompensation[i] = sections[i]->drive * 0.5f + 1.0f;
+            loop.seed[i] = filters[i]->noiseSeed;
+        }
         lastCutoff = gather(&LadderFilter::lastCutoff);
         lastResonance = gather(&LadderFilter::lastResonance);
         tuning = gather(&LadderFilter::tuning);
@@ -51,20 +51,16 @@ public:
         loop.b3 = gatherStage(&LadderFilter::added, 2);
         loop.b4 = gatherStage(&LadderFilter::added, 3);
         loop.fb = gather(&LadderFilter::feedback);
-        for (int i = 0; i < kLanes; ++i)
-            loop.seed[i] = filters[i]->noiseSeed;
-        driveCompensation =
-            Float4{sections[0]->drive, sections[1]->drive, sections[2]->drive, sections[3]->drive} * 0.5f + 1.0f;
         gatherDecimator(&FilterSection::decimatorA, decimatorA);
         gatherDecimator(&FilterSection::decimatorB, decimatorB);
     }
 
     // One base-rate sample; returns each lane's filtered, decimated and compensated output.
-    [[gnu::always_inline]] Float4 sample(Float4 input, Float4 c, Float4 r)
+    [[gnu::always_inline]] Float sample(Float input, Float c, Float r)
     {
-        const Float4 x = input * driveGain;
-        const Float4 step = x - previous;
-        Float4 sub[4] = {previous + step * 0.25f, previous + step * 0.5f, previous + step * 0.75f, x};
+        const Float x = input * driveGain;
+        const Float step = x - previous;
+        Float sub[4] = {previous + step * 0.25f, previous + step * 0.5f, previous + step * 0.75f, x};
         previous = x;
 
         // Resonance gains: each filter works them out for itself, rarely (only when it changed).
@@ -78,7 +74,7 @@ public:
         }
 
         // Only the lanes whose cutoff moved take the new coefficients, as in the scalar run.
-        const Int4 moved = c != lastCutoff;
+        const Int moved = c != lastCutoff;
         if (anyLane(moved))
         {
             const auto fresh =
@@ -91,28 +87,26 @@ public:
         }
         loop.setUp(c, r, k);
 
-        Float4 sum = {};
+        Float sum = {};
         for (auto& s : sub)
         {
             s = loop.template step<Ladder>(s);
             sum += s;
         }
 
-        const Int4 finite = dsp::finiteLanes(sum);
-        if (!(finite[0] & finite[1] & finite[2] & finite[3]))
+        const Int finite = dsp::finiteLanes(sum);
+        if (anyLane(~finite))
         {
             // A NaN or infinite setting must not leave a ladder stuck: that lane starts again from
             // silence, with coefficients and gains recomputed at the next sample.
-            const Int4 broken = ~finite;
+            const Int broken = ~finite;
             for (auto& s : sub)
-                s = dsp::select(broken, Float4{}, s);
-            loop.a1 = dsp::select(broken, Float4{}, loop.a1), loop.a2 = dsp::select(broken, Float4{}, loop.a2);
-            loop.a3 = dsp::select(broken, Float4{}, loop.a3), loop.a4 = dsp::select(broken, Float4{}, loop.a4);
-            loop.b1 = dsp::select(broken, Float4{}, loop.b1), loop.b2 = dsp::select(broken, Float4{}, loop.b2);
-            loop.b3 = dsp::select(broken, Float4{}, loop.b3), loop.b4 = dsp::select(broken, Float4{}, loop.b4);
-            loop.fb = dsp::select(broken, Float4{}, loop.fb);
-            lastCutoff = dsp::select(broken, Float4{} - 1.0f, lastCutoff);
-            lastResonance = dsp::select(broken, Float4{} - 1.0f, lastResonance);
+                s = dsp::select(broken, Float{}, s);
+            for (Float* state :
+                 {&loop.a1, &loop.a2, &loop.a3, &loop.a4, &loop.b1, &loop.b2, &loop.b3, &loop.b4, &loop.fb})
+                *state = dsp::select(broken, Float{}, *state);
+            lastCutoff = dsp::select(broken, Float{} - 1.0f, lastCutoff);
+            lastResonance = dsp::select(broken, Float{} - 1.0f, lastResonance);
             for (int i = 0; i < kLanes; ++i)
                 if (broken[i])
                     filters[i]->lastResonance = -1.0f;
@@ -123,10 +117,11 @@ public:
         loop.b1 = dsp::flushTiny(loop.b1), loop.b2 = dsp::flushTiny(loop.b2);
         loop.b3 = dsp::flushTiny(loop.b3), loop.b4 = dsp::flushTiny(loop.b4);
         loop.fb = dsp::flushTiny(loop.fb);
-        last[0] = sub[0], last[1] = sub[1], last[2] = sub[2], last[3] = sub[3];
+        for (int j = 0; j < 4; ++j)
+            last[j] = sub[j];
 
-        const Float4 a = decimatorA.process(sub[0], sub[1]);
-        const Float4 b = decimatorA.process(sub[2], sub[3]);
+        const Float a = decimatorA.process(sub[0], sub[1]);
+        const Float b = decimatorA.process(sub[2], sub[3]);
         // The outputs of finite inputs through finite filters are finite; the sections' own fault
         // handling is not needed here.
         return decimatorB.process(a, b) / driveCompensation;
@@ -155,21 +150,34 @@ public:
     }
 
 private:
-    Float4 gather(float LadderFilter::*field) const
+    using LaneDecimator = HalfBandDecimatorOf<Float>;
+
+    [[gnu::always_inline]] static bool anyLane(Int mask)
     {
-        return Float4{filters[0]->*field, filters[1]->*field, filters[2]->*field, filters[3]->*field};
-    }
-    Float4 gatherStage(float (LadderFilter::*field)[LadderFilter::kStages], int stage) const
-    {
-        return Float4{(filters[0]->*field)[stage], (filters[1]->*field)[stage], (filters[2]->*field)[stage],
-                      (filters[3]->*field)[stage]};
+        int any = 0;
+        for (int i = 0; i < kLanes; ++i)
+            any |= mask[i];
+        return any != 0;
     }
 
-    using LaneDecimator = HalfBandDecimatorOf<Float4>;
+    [[gnu::always_inline]] Float gather(float LadderFilter::*field) const
+    {
+        Float v;
+        for (int i = 0; i < kLanes; ++i)
+            v[i] = filters[i]->*field;
+        return v;
+    }
+    [[gnu::always_inline]] Float gatherStage(float (LadderFilter::*field)[LadderFilter::kStages], int stage) const
+    {
+        Float v;
+        for (int i = 0; i < kLanes; ++i)
+            v[i] = (filters[i]->*field)[stage];
+        return v;
+    }
 
     // Each lane's history laid out from its newest sample on, so that all lanes share the
     // decimator's ring positions; the arithmetic sees the same samples in the same order.
-    void gatherDecimator(HalfBandDecimator FilterSection::*member, LaneDecimator& lane)
+    [[gnu::always_inline]] void gatherDecimator(HalfBandDecimator FilterSection::*member, LaneDecimator& lane)
     {
         for (int i = 0; i < kLanes; ++i)
         {
@@ -183,7 +191,8 @@ private:
         lane.evenPosition = 0;
         lane.oddPosition = 0;
     }
-    void storeDecimator(HalfBandDecimator FilterSection::*member, const LaneDecimator& lane, int i)
+    [[gnu::always_inline]] void storeDecimator(HalfBandDecimator FilterSection::*member, const LaneDecimator& lane,
+                                               int i)
     {
         HalfBandDecimator& d = sections[i]->*member;
         for (int m = 0; m < 2 * HalfBandDecimator::kEvenTaps; ++m)
@@ -197,17 +206,17 @@ private:
     int lanes;
     FilterSection* sections[kLanes];
     Ladder* filters[kLanes];
-    LadderFilter::Loop<Float4, Int4> loop;
-    Float4 previous;
-    Float4 driveGain;
-    Float4 driveCompensation;
-    Float4 last[4];
+    LadderFilter::Loop<Float, Int> loop;
+    Float previous;
+    Float driveGain;
+    Float driveCompensation;
+    Float last[4];
+    Float lastCutoff;
+    Float lastResonance;
+    Float tuning;
+    Float k;
     LaneDecimator decimatorA;
     LaneDecimator decimatorB;
-    Float4 lastCutoff;
-    Float4 lastResonance;
-    Float4 tuning;
-    Float4 k;
 };
 
 bool runsLadder(int type) { return type >= FilterType::lp24db && type <= FilterType::n24db; }
@@ -220,42 +229,58 @@ bool allFinite(const float* x, int length)
     return sum == 0.0f;
 }
 
-// Four sections at a time, each group through the whole run before the next.
+// One group of sections through the whole run.
+template <class Ladder, class Float>
+[[gnu::always_inline]] inline void runGroup(FilterSection* const* sections, Ladder FilterSection::*member, int used,
+                                            int length, const float* const* inputs, const float* const* cutoffs,
+                                            const float* const* resonances, float* const* outputs)
+{
+    constexpr int kLanes = dsp::Lanes<Float>::kWidth;
+    int lane[kLanes];
+    for (int i = 0; i < kLanes; ++i)
+        lane[i] = i < used ? i : 0;
+    LadderRun<Ladder, Float> run(sections, member, used);
+    for (int n = 0; n < length; ++n)
+    {
+        Float input, c, r;
+        for (int i = 0; i < kLanes; ++i)
+        {
+            input[i] = inputs[lane[i]][n];
+            c[i] = FilterSection::usableCutoff(cutoffs[lane[i]][n]);
+            r[i] = resonances[lane[i]][n];
+        }
+        const Float y = run.sample(input, c, r);
+        for (int i = 0; i < used; ++i)
+            outputs[i][n] = y[i];
+    }
+    run.store();
+}
+
+// Up to four sections in one group of four lanes, up to eight in one of eight: with AVX, eight
+// lanes cost about what four do; without it, the compiler runs them as two groups of four.
 template <class Ladder>
 [[gnu::always_inline]] inline void runLadders(FilterSection* const* sections, Ladder FilterSection::*member, int count,
                                               int length, const float* const* inputs, const float* const* cutoffs,
                                               const float* const* resonances, float* const* outputs)
 {
-    for (int first = 0; first < count; first += kLanes)
-    {
-        const int used = count - first < kLanes ? count - first : kLanes;
-        int lane[kLanes];
-        for (int i = 0; i < kLanes; ++i)
-            lane[i] = first + (i < used ? i : 0);
-        LadderRun<Ladder> run(sections + first, member, used);
-        for (int n = 0; n < length; ++n)
-        {
-            const Float4 input{inputs[lane[0]][n], inputs[lane[1]][n], inputs[lane[2]][n], inputs[lane[3]][n]};
-            const Float4 c{
-                FilterSection::usableCutoff(cutoffs[lane[0]][n]), FilterSection::usableCutoff(cutoffs[lane[1]][n]),
-                FilterSection::usableCutoff(cutoffs[lane[2]][n]), FilterSection::usableCutoff(cutoffs[lane[3]][n])};
-            const Float4 r{resonances[lane[0]][n], resonances[lane[1]][n], resonances[lane[2]][n],
-                           resonances[lane[3]][n]};
-            const Float4 y = run.sample(input, c, r);
-            for (int i = 0; i < used; ++i)
-                outputs[first + i][n] = y[i];
-        }
-        run.store();
-    }
+    if (count <= 4)
+        runGroup<Ladder, dsp::Float4>(sections, member, count, length, inputs, cutoffs, resonances, outputs);
+    else
+        runGroup<Ladder, dsp::Float8>(sections, member, count, length, inputs, cutoffs, resonances, outputs);
 }
 }  // namespace
 
-// A second copy for processors with AVX2, chosen at load time: the same operations in three-operand
-// form, without the register copies that SSE2's two-operand form needs. No FMA, so every lane still
-// rounds as the scalar filter does.
-[[gnu::target_clones("avx2", "default")]] void
-FilterBank::processRun(FilterSection* const* sections, int count, int length, const float* const* inputs,
-                       const float* const* cutoffs, const float* const* resonances, float* const* outputs)
+// A second copy for processors with AVX2, chosen at load time: eight lanes to a register and the
+// three-operand instruction forms. No FMA, so every lane still rounds as the scalar filter does.
+// The loader picks the copy before ThreadSanitizer's runtime is ready, so its builds keep one copy.
+#ifdef QUORVELINE_SINGLE_COPY
+#define QUORVELINE_LANE_COPIES
+#else
+#define QUORVELINE_LANE_COPIES [[gnu::target_clones("avx2", "default")]]
+#endif
+QUORVELINE_LANE_COPIES void FilterBank::processRun(FilterSection* const* sections, int count, int length,
+                                                   const float* const* inputs, const float* const* cutoffs,
+                                                   const float* const* resonances, float* const* outputs)
 {
     if (count <= 0 || length <= 0)
         return;

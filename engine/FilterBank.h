@@ -1,4 +1,4 @@
-// The filter sections of several voices run side by side, four to a vector, over a run of samples.
+// The filter sections of several voices run side by side in vector lanes over a run of samples.
 #pragma once
 
 #include "engine/FilterSection.h"

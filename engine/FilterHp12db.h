@@ -13,8 +13,8 @@ public:
     static constexpr float kCutoffOffset = 1.0f;
     static constexpr bool kAsymmetricFeedback = false;
     template <class Float>
-    static Float output(const Taps<Float>& t, [[maybe_unused]] Float c, [[maybe_unused]] Float r,
-                        [[maybe_unused]] Float outputGain)
+    [[gnu::always_inline]] static Float output(const Taps<Float>& t, [[maybe_unused]] Float c, [[maybe_unused]] Float r,
+                                               [[maybe_unused]] Float outputGain)
     {
         return t.u - 2.0f * t.y1 + t.y2;
     }

@@ -13,8 +13,8 @@ public:
     static constexpr float kCutoffOffset = 1.0f;
     static constexpr bool kAsymmetricFeedback = true;
     template <class Float>
-    static Float output(const Taps<Float>& t, [[maybe_unused]] Float c, [[maybe_unused]] Float r,
-                        [[maybe_unused]] Float outputGain)
+    [[gnu::always_inline]] static Float output(const Taps<Float>& t, [[maybe_unused]] Float c, [[maybe_unused]] Float r,
+                                               [[maybe_unused]] Float outputGain)
     {
         return (1.5f * c * r + outputGain) * dsp::saturate(2.0f * t.y3);
     }

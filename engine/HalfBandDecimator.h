@@ -2,7 +2,7 @@
 #pragma once
 
 // Sample is float for one voice, or a vector of lanes for several voices side by side (every lane
-// then computes exactly what its own float decimator would).
+// then computes exactly what its own float decimator would; always inlined, like all lane code).
 template <class Sample>
 class HalfBandDecimatorOf
 {
@@ -10,7 +10,7 @@ public:
     // Takes the n-th pair (u[2n], u[2n + 1]) and returns sum over j = -9..9 of h[j] * u[2n - 9 - j].
     // Only the odd taps and the centre are nonzero, so the newest sample u[2n + 1] waits for the next
     // pair, and the centre tap falls on the second sample of the pair five pairs back.
-    Sample process(Sample first, Sample second)
+    [[gnu::always_inline]] Sample process(Sample first, Sample second)
     {
         // Ring buffers instead of shifting histories: the filters before the decimators leave the
         // processor little room for extra stores.

@@ -54,7 +54,8 @@ public:
     };
 
     template <class Float>
-    static Coefficients<Float> coefficientsFor(Float c, Float scale, float tuningConstant, float kSlope, float kOffset)
+    [[gnu::always_inline]] static Coefficients<Float> coefficientsFor(Float c, Float scale, float tuningConstant,
+                                                                      float kSlope, float kOffset)
     {
         const Float w = scale * c * 0.5f;
         Coefficients<Float> out;
@@ -97,7 +98,7 @@ public:
         Int seed;
 
         // k is the feedback coefficient, c (0..1) the cutoff the noise fades with, r (0..1) the resonance.
-        void setUp(Float cutoff, Float resonance, Float k)
+        [[gnu::always_inline]] void setUp(Float cutoff, Float resonance, Float k)
         {
             c = cutoff;
             r = resonance;
@@ -108,7 +109,7 @@ public:
         }
 
         template <class Variant>
-        Float step(Float input)
+        [[gnu::always_inline]] Float step(Float input)
         {
             seed = dsp::advanceNoiseSeed(seed);
             // The noise keeps the ladder alive at low cutoffs and fades out as the cutoff opens.

@@ -207,10 +207,10 @@ bool SynthEngine::renderQuietChunk(float* left, float* right, int length)
     const float chorusRight = chorus->isActive() ? chorus->gate.restingRight : 0.0f;
     const float reverbLeft = reverb->isActive() ? reverb->gate.restingLeft : 0.0f;
     const float reverbRight = reverb->isActive() ? reverb->gate.restingRight : 0.0f;
+    if (chorus->isActive())
+        chorus->tickSweeps(length);
     for (int n = 0; n < length; ++n)
     {
-        if (chorus->isActive())
-            chorus->tickSweeps();
         const float x = left[n];
         left[n] = ((x + delayLeft) + chorusLeft) + reverbLeft;
         right[n] = ((x + delayRight) + chorusRight) + reverbRight;
