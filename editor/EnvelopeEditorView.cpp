@@ -280,11 +280,12 @@ void EnvelopeEditorView::paintLevelLines(juce::Graphics& g) const
 
 void EnvelopeEditorView::paintCurve(juce::Graphics& g, EnvelopeEditor& env) const
 {
+    // At the exact heights, not rounded to whole pixels, so the anti-aliased line runs smoothly.
     juce::Path curve;
     for (int i = 0; i < viewWidth; i += kCurveStep)
     {
         const float x = (float)i / (float)viewWidth;
-        const auto pixel = toPixel({x, env.getEnvelopeValue(x)}).toFloat();
+        const juce::Point<float> pixel{(float)i, (float)viewHeight * (1.0f - env.getEnvelopeValue(x))};
         if (i == 0)
             curve.startNewSubPath(pixel);
         else

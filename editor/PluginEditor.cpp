@@ -75,7 +75,8 @@ PluginEditor::PluginEditor(PluginProcessor& p) : juce::AudioProcessorEditor(p), 
         {
             auto view = std::make_unique<EnvelopeEditorView>(processor);
             view->backgroundColour = juce::Colour(0x00232323);
-            view->curveColour = juce::Colour(0xffa0a0a0);
+            // The curve in the panel's accent, like the value arcs around the knobs.
+            view->curveColour = juce::Colour(L::kAccentColour);
             view->setBounds(30, L::kHeaderHeight + 23, 540, 200);
             envelopeView = tab->adopt(std::move(view));
         }

@@ -288,8 +288,9 @@ TEST_F(EnvelopeEditorViewTest, TheCurveIsDrawnThroughTheVoicesPathAndThePlayHead
     {
         for (int y = 2; y < 198; ++y)
         {
+            // The curve is the one coloured thing there; everything else is grey.
             const auto p = image.getPixelAt(138, y);
-            if (p.getRed() > 140 && std::abs(p.getRed() - p.getBlue()) < 10)
+            if (p.getGreen() > 140 && p.getGreen() > p.getRed() + 60)
                 return y;
         }
         return -1;
