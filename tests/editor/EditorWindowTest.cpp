@@ -260,7 +260,9 @@ TEST(EditorWindow, RealPointerInputTurnsAKnobOpensATabAndAddsAnEnvelopePoint)
         if (line.getIntValue() >= P::tab1open && line.getIntValue() <= P::tab4open)
             tabLines.add(line);
     }
-    ASSERT_GE(cutoff.size(), 4) << reported.joinIntoString("\n");
+    // At least one value between the two ends of the gesture; the plug-in may take several pointer
+    // moves in one idle call.
+    ASSERT_GE(cutoff.size(), 3) << reported.joinIntoString("\n");
     EXPECT_EQ(cutoff[0], "begin");
     EXPECT_EQ(cutoff[cutoff.size() - 1], "end");
     float previous = 0.3f;
