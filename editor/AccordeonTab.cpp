@@ -8,6 +8,9 @@ AccordeonTab::AccordeonTab(juce::Image backgroundSheet, int firstRow)
 {
     // The band changes only when the tab opens or closes: draw it once into a cache.
     setBufferedToImage(true);
+    // The press alone toggles the tab (mouseDown). Opening it moves it under a held mouse, which JUCE
+    // reports as a drag; the base button would then send a second click on the release.
+    setTriggeredOnMouseDown(true);
 }
 
 AccordeonTab::~AccordeonTab() = default;

@@ -40,6 +40,10 @@ constexpr int kPresetButtonHeight = 18;
 constexpr float kKnobStartAngle = -2.35619449f;  // -135 degrees
 constexpr float kKnobEndAngle = 2.35619449f;     // +135 degrees
 
+// The artwork's one accent (value arcs, waveform symbols, the emblem's envelope curve); the envelope
+// view draws its curve in it too, so the curve reads as the value it is. ARGB.
+constexpr juce::uint32 kAccentColour = 0xff46c8b8;
+
 // Only the thumb's inner part is drawn: this is its half height, and so the distance from the
 // thumb's centre to the ends of the slot a slider travels in.
 constexpr int kThumbCapHalfHeight = 8;

@@ -14,7 +14,6 @@ namespace
 namespace L = ControlLayout;
 
 const char* const kSupportUrl = "https://zem-kelvorast.example/support";
-const juce::Identifier kIndexProperty{"index"};
 
 // Controls belong to the tab or footer they sit on; a plain parent would leak them.
 template <typename ComponentType>
@@ -76,7 +75,8 @@ PluginEditor::PluginEditor(PluginProcessor& p) : juce::AudioProcessorEditor(p), 
         {
             auto view = std::make_unique<EnvelopeEditorView>(processor);
             view->backgroundColour = juce::Colour(0x00232323);
-            view->curveColour = juce::Colour(0xffa0a0a0);
+            // The curve in the panel's accent, like the value arcs around the knobs.
+            view->curveColour = juce::Colour(L::kAccentColour);
             view->setBounds(30, L::kHeaderHeight + 23, 540, 200);
             envelopeView = tab->adopt(std::move(view));
         }
@@ -160,6 +160,7 @@ void PluginEditor::createFooter(const Pictures& pictures)
 
 void PluginEditor::tag(juce::Component& control, int parameterIndex, int x, int y, int width, int height)
 {
+    createdFor[&control] = parameterIndex;
     control.getProperties().set(kIndexProperty, parameterIndex);
     control.setBounds(x, y + L::kControlOffsetY, width, height);
 }
@@ -234,7 +235,7 @@ void PluginEditor::updateParametersFromFilter()
             values[(size_t)i] = processor.getParameter(i);
     }
     const auto valueOf = [&values](const juce::Component& c)
-    { return values[(size_t)(int)c.getProperties()[kIndexProperty]]; };
+    { return values[(size_t)(int)c.getProperties()[PluginEditor::kIndexProperty]]; };
 
     for (auto* slider : knobsAndSliders)
         slider->setValue(valueOf(*slider), juce::dontSendNotification);
@@ -295,10 +296,3 @@ void PluginEditor::timerCallback()
     updateParametersFromFilter();
     updatePending = false;
 }
-
-// Turning controls, buttons and tabs come with the editor's control handling.
-void PluginEditor::sliderValueChanged(juce::Slider*) {}
-void PluginEditor::sliderDragStarted(juce::Slider*) {}
-void PluginEditor::sliderDragEnded(juce::Slider*) {}
-void PluginEditor::buttonClicked(juce::Button*) {}
-void PluginEditor::comboBoxChanged(juce::ComboBox*) {}

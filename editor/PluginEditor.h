@@ -7,11 +7,15 @@
 #include "editor/FilmStripKnob.h"
 #include "editor/ImageSlider.h"
 #include "editor/ImageToggleButton.h"
+#include "editor/PresetFile.h"
+#include "editor/ValueDisplay.h"
 #include "editor/ZemComboBox.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -55,6 +59,9 @@ public:
     // Pulls every shown parameter value from the processor into the controls.
     void updateParametersFromFilter();
 
+    // The property under which every bound control carries its parameter index.
+    static inline const juce::Identifier kIndexProperty{"index"};
+
     static constexpr int kWidth = 675;
     static constexpr int kHeight = 660;
     static constexpr int kRefreshMilliseconds = 20;
@@ -77,12 +84,28 @@ public:
 
     bool updatePending = false;
 
+    // Picks the file for a preset load or save; an empty file when the user cancels. The operating
+    // system's dialog unless replaced (the tests choose their files without one).
+    std::function<juce::File(const PresetFile::Dialog&)> chooseFile = showFileDialog;
+    static juce::File showFileDialog(const PresetFile::Dialog& dialog);
+
 private:
     struct Pictures;
     void createControls(juce::Component& parent, ControlLayout::Section section, const Pictures& pictures,
                         int knobFrames);
     void createFooter(const Pictures& pictures);
     void tag(juce::Component& control, int parameterIndex, int x, int y, int width, int height);
+
+    // The handlers' parts (PluginEditorInput.cpp).
+    void tabClicked(AccordeonTab& clicked);
+    void loadPreset();
+    void savePreset();
+    ValueDisplay::Context readDisplayContext();
+    void setParameterFromControl(int index, float value);
+
+    // Which parameter each knob and slider was created for: the value display knows a control by
+    // itself, not by the "index" it carries.
+    std::map<const juce::Component*, int> createdFor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginEditor)
 };

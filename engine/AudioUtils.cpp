@@ -48,6 +48,11 @@ const char* AudioUtils::getSyncedRateAndGetText(float* value, float bpm)
     return kSyncedRates[index].text;
 }
 
+const char* AudioUtils::getNoteLengthText(int index)
+{
+    return index >= 0 && index < kNumSyncedRates ? kSyncedRates[index].text : "";
+}
+
 int AudioUtils::getNumComboBoxItems(int parameterIndex)
 {
     // Indices from the parameter table; the engine does not see its names.

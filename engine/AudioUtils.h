@@ -12,6 +12,9 @@ public:
     // Values outside 0..1 (and NaN) use the nearest end of the table.
     static const char* getSyncedRateAndGetText(float* value, float bpm);
 
+    // The note-length text of entry 0..17 of the same table ("1/16" to "2/1."); empty outside it.
+    static const char* getNoteLengthText(int index);
+
     // How many items the editor's selection box for a parameter has: the number of steps of the
     // parameter it sets. 1 for a parameter without a box.
     static int getNumComboBoxItems(int parameterIndex);

@@ -77,7 +77,9 @@ public:
     std::vector<float> lookupTable;
     float sampleRate = 44100.0f;
     std::atomic<float> samplesPerBeat{22050.0f};
-    float position = 0.0f;  // the view's marker; nothing moves it
+    // The play-head the view draws: where the most recently started sounding voice is in its cycle
+    // (0..1), 0 while none sounds. Written by the audio thread, read by the view's timer.
+    std::atomic<float> position{0.0f};
     std::atomic<float> speedFactor{1.0f};
     std::atomic<float> timeSigDenominator{4.0f};
     std::atomic<float> timeSigNumerator{4.0f};

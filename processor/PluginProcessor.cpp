@@ -134,7 +134,15 @@ bool PluginProcessor::isOutputChannelStereoPair(int) const { return true; }
 
 void PluginProcessor::envelopeChanged()
 {
-    programs[(size_t)currentProgram].splinePoints = engine->envelope->copyPoints();
+    // Copied under the envelope's lock alone, then swapped in under the callback lock, which the plug-in
+    // wrapper holds around every block and so while a program change copies these points; the old
+    // list is freed after both are released. Never both locks at once: the audio thread takes them in
+    // the other order.
+    auto copy = engine->envelope->copyPoints();
+    {
+        const juce::ScopedLock lock(getCallbackLock());
+        std::swap(programs[(size_t)currentProgram].splinePoints, copy);
+    }
 }
 
 void PluginProcessor::handleMessage(const juce::Message& message)

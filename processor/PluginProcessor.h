@@ -79,7 +79,8 @@ public:
     std::atomic<bool> streamStartPending{true};
     float lastSampleRate = 44100.0f;
     float lastVoices = -1.0f;
-    float lastBpm = 120.0f;
+    // The host tempo last applied; the editor reads it for the synced rate texts.
+    std::atomic<float> lastBpm{120.0f};
     int lastTouchedParameter = 0;
     // Raised by every setParameter, on whichever thread calls it; the editor reads and resets them.
     std::array<std::atomic<int>, kNumParameters> changeCounts{};
@@ -106,6 +107,7 @@ private:
     void followHostTransport();
     void handleMidiEvent(const juce::uint8* data, int numBytes);
     void handleController(int controller, int value);
+    void restPlayHeadWhenSilent();
 
     // An engine built ahead for a new sample rate (prepareToPlay), or the one it replaced.
     std::unique_ptr<SynthEngine> spareEngine;

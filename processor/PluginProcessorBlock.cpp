@@ -82,6 +82,17 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     // dropped here would leave its note sounding for good.
     for (; event != end; ++event)
         handleMidiEvent((*event).data, (*event).numBytes);
+
+    restPlayHeadWhenSilent();
+}
+
+void PluginProcessor::restPlayHeadWhenSilent()
+{
+    // The sounding voices move the envelope's play-head; once none sounds it goes back to the start.
+    for (const auto& voice : engine->voiceManager->voices)
+        if (!voice.isSilent())
+            return;
+    engine->envelope->position.store(0.0f, std::memory_order_relaxed);
 }
 
 void PluginProcessor::startStream()

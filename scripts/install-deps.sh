@@ -14,8 +14,9 @@ packages=(
   fonts-roboto-unhinted
   # tests and benchmarks
   libgtest-dev libbenchmark-dev valgrind clang-format python3
-  # headless editor checks (xdotool drives the real window with X input) and audio measurements
-  xvfb xauth x11-apps imagemagick sox xdotool
+  # headless editor checks (the host tool and xdotool drive the real window with X input) and audio
+  # measurements
+  xvfb xauth x11-apps imagemagick sox xdotool libxtst-dev
   # third-party VST2 plug-ins that prove the interface layer against code written elsewhere
   amsynth dpf-plugins-vst
 )

@@ -1,10 +1,13 @@
 // The built plug-in's window, opened by the host tool through the VST2 editor calls in an X11
-// window under Xvfb: its size, every control drawn where the headless editor draws it, and host
-// automation showing in the window within 100 ms.
+// window under Xvfb: its size, every control drawn where the headless editor draws it, host
+// automation showing in the window within 100 ms, and real pointer input through the X server
+// reaching the host, the tabs and the envelope.
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
+#include "tests/plugin/HostToolRunner.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <map>
 
@@ -43,6 +46,14 @@ juce::StringArray tabOptions(bool t1, bool t2, bool t3, bool t4)
     for (int k = 0; k < 4; ++k)
         options.addArray({"--set", juce::String(P::tab1open + k) + "=" + (open[k] ? "1" : "0")});
     return options;
+}
+
+// The same tab states in a headless processor.
+void setTabs(PluginProcessor& processor, bool t1, bool t2, bool t3, bool t4)
+{
+    const bool open[] = {t1, t2, t3, t4};
+    for (int k = 0; k < 4; ++k)
+        processor.setParameter(P::tab1open + k, open[k] ? 1.0f : 0.0f);
 }
 
 // Mean absolute difference per channel over a region, 0 to 255.
@@ -99,10 +110,7 @@ TEST(EditorWindow, DrawsEveryControlWhereTheEditorPlacesIt)
         ASSERT_EQ(window.getBounds(), juce::Rectangle<int>(0, 0, 675, 660));
 
         PluginProcessor processor;
-        processor.setParameter(P::tab1open, c.t1 ? 1.0f : 0.0f);
-        processor.setParameter(P::tab2open, c.t2 ? 1.0f : 0.0f);
-        processor.setParameter(P::tab3open, c.t3 ? 1.0f : 0.0f);
-        processor.setParameter(P::tab4open, c.t4 ? 1.0f : 0.0f);
+        setTabs(processor, c.t1, c.t2, c.t3, c.t4);
         PluginEditor editor(processor);
         const auto expected = editor.createComponentSnapshot(editor.getLocalBounds());
 
@@ -160,7 +168,8 @@ TEST(EditorWindow, HostAutomationShowsWithin100Milliseconds)
     ASSERT_TRUE(beforeImage.isValid() && afterImage.isValid() && referenceImage.isValid());
 
     PluginProcessor processor;
-    processor.setParameter(P::tab2open, 1.0f);
+    // Two tabs at most: the start-up program's fourth would close the second.
+    setTabs(processor, true, true, false, false);
     PluginEditor editor(processor);
     const auto areas = visibleControlAreas(editor);
     for (int index : {P::cutoff, P::lfo2sync, P::filtertype})
@@ -169,5 +178,169 @@ TEST(EditorWindow, HostAutomationShowsWithin100Milliseconds)
         EXPECT_GT(difference(beforeImage, referenceImage, area), 2.0) << "parameter " << index << " did not change";
         EXPECT_LT(difference(afterImage, referenceImage, area), 1.0) << "parameter " << index << " not shown in time";
     }
+}
+
+juce::StringArray mouseOptions(double seconds, const char* action, juce::Point<int> at)
+{
+    return {"--mouse", juce::String(seconds, 3) + ":" + action + ":" + juce::String(at.x) + "," + juce::String(at.y)};
+}
+
+// The window-pixel area of a component of the headless editor.
+juce::Rectangle<int> areaOf(PluginEditor& editor, juce::Component& c)
+{
+    return editor.getLocalArea(&c, c.getLocalBounds());
+}
+
+// The left channel of a render of the demo phrase from a state chunk.
+std::vector<float> renderFromState(const juce::File& state)
+{
+    const auto wav = juce::File::createTempFile(".wav");
+    const auto run = runHostTool({"render", QUORVELINE_PLUGIN_BINARY, "--state", state.getFullPathName(), "--out",
+                                  wav.getFullPathName(), "--tail", "0.5"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::vector<float> samples;
+    juce::WavAudioFormat format;
+    if (std::unique_ptr<juce::AudioFormatReader> reader{format.createReaderFor(new juce::FileInputStream(wav), true)})
+    {
+        juce::AudioBuffer<float> audio((int)reader->numChannels, (int)reader->lengthInSamples);
+        reader->read(&audio, 0, (int)reader->lengthInSamples, 0, true, true);
+        samples.assign(audio.getReadPointer(0), audio.getReadPointer(0) + audio.getNumSamples());
+    }
+    wav.deleteFile();
+    return samples;
+}
+
+TEST(EditorWindow, RealPointerInputTurnsAKnobOpensATabAndAddsAnEnvelopePoint)
+{
+    if (!haveXvfb())
+        GTEST_SKIP() << "xvfb-run is not installed";
+
+    // The envelope on both oscillators' pitch at full amount, eight cycles a bar.
+    const juce::StringArray sound{"--set", "3=0.3", "--set", "71=0.5714286", "--set", "72=0.6", "--set", "73=1"};
+    PluginProcessor layout;
+    setTabs(layout, true, true, false, false);
+    PluginEditor tabs12(layout);
+    const auto knob = visibleControlAreas(tabs12).at(P::cutoff).getCentre();
+    const auto header3 = areaOf(tabs12, *tabs12.tabs[2]).getCentre().withY(areaOf(tabs12, *tabs12.tabs[2]).getY() + 12);
+    setTabs(layout, true, false, true, false);
+    PluginEditor tabs13(layout);
+    const auto viewArea = areaOf(tabs13, *tabs13.envelopeView);
+    // Empty ground at the middle of the cycle, 80 % up.
+    const juce::Point<int> ground{viewArea.getX() + 270, viewArea.getY() + 40};
+
+    const auto log = juce::File::createTempFile(".txt");
+    const auto state = juce::File::createTempFile(".chunk");
+    const auto afterDrag = juce::File::createTempFile(".png");
+    const auto afterTab = juce::File::createTempFile(".png");
+    auto options = tabOptions(true, true, false, false);
+    options.addArray(sound);
+    // A drag 50 pixels up in five steps, a press on the third title bar, a click on the envelope.
+    options.addArray(mouseOptions(0.8, "press", knob));
+    for (int step = 1; step <= 5; ++step)
+        options.addArray(mouseOptions(0.8 + 0.05 * step, "move", knob.translated(0, -10 * step)));
+    options.addArray(mouseOptions(1.15, "release", knob.translated(0, -50)));
+    options.addArray(mouseOptions(1.7, "press", header3));
+    options.addArray(mouseOptions(1.75, "release", header3));
+    options.addArray(mouseOptions(2.4, "press", ground));
+    options.addArray(mouseOptions(2.45, "release", ground));
+    options.addArray({"--seconds", "2.9", "--screenshot", "1.5:" + afterDrag.getFullPathName(), "--screenshot",
+                      "2.2:" + afterTab.getFullPathName(), "--automation-log", log.getFullPathName(), "--save-state",
+                      state.getFullPathName()});
+    const auto run = openWindow(options);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.output.contains("mouse events sent: 11 of 11")) << run.output;
+
+    // What the plug-in told the host: one gesture around a rising run of cutoff values.
+    const auto reported = juce::StringArray::fromLines(log.loadFileAsString().trim());
+    juce::StringArray cutoff, tabLines;
+    for (const auto& line : reported)
+    {
+        if (line.startsWith("3 "))
+            cutoff.add(line.fromFirstOccurrenceOf(" ", false, false));
+        if (line.getIntValue() >= P::tab1open && line.getIntValue() <= P::tab4open)
+            tabLines.add(line);
+    }
+    // At least one value between the two ends of the gesture; the plug-in may take several pointer
+    // moves in one idle call.
+    ASSERT_GE(cutoff.size(), 3) << reported.joinIntoString("\n");
+    EXPECT_EQ(cutoff[0], "begin");
+    EXPECT_EQ(cutoff[cutoff.size() - 1], "end");
+    float previous = 0.3f;
+    for (int i = 1; i < cutoff.size() - 1; ++i)
+    {
+        EXPECT_GT(cutoff[i].getFloatValue(), previous) << reported.joinIntoString("\n");
+        previous = cutoff[i].getFloatValue();
+    }
+    // 50 pixels of a 250-pixel turn.
+    EXPECT_NEAR(previous, 0.5f, 0.021f);
+
+    // The value display shows it: the footer as the headless editor draws it after the same turn.
+    {
+        PluginProcessor shown;
+        setTabs(shown, true, true, false, false);
+        for (int i = 1; i < sound.size(); i += 2)
+            shown.setParameter(sound[i].getIntValue(),
+                               sound[i].fromFirstOccurrenceOf("=", false, false).getFloatValue());
+        PluginEditor expected(shown);
+        for (auto* c : expected.knobsAndSliders)
+            if ((int)c->getProperties()["index"] == P::cutoff)
+                c->setValue(previous, juce::sendNotificationSync);
+        ASSERT_EQ(expected.infoLabel->getText(), juce::String(previous, 2));
+        const auto window = juce::ImageFileFormat::loadFrom(afterDrag);
+        const auto reference = expected.createComponentSnapshot(expected.getLocalBounds());
+        EXPECT_LT(difference(window, reference, areaOf(expected, *expected.infoLabel)), 1.0) << "value display";
+        EXPECT_LT(difference(window, reference, visibleControlAreas(expected).at(P::cutoff)), 1.0) << "knob";
+    }
+
+    // The press on the third title bar opened it and closed the lowest other open tab, the second.
+    ASSERT_GE(tabLines.size(), 2);
+    EXPECT_EQ(tabLines[tabLines.size() - 2], "78 0.000000");
+    EXPECT_EQ(tabLines[tabLines.size() - 1], "79 1.000000");
+    {
+        const auto window = juce::ImageFileFormat::loadFrom(afterTab);
+        PluginProcessor shown;
+        setTabs(shown, true, false, true, false);
+        for (int i = 1; i < sound.size(); i += 2)
+            shown.setParameter(sound[i].getIntValue(),
+                               sound[i].fromFirstOccurrenceOf("=", false, false).getFloatValue());
+        PluginEditor expected(shown);
+        const auto reference = expected.createComponentSnapshot(expected.getLocalBounds());
+        const auto areas = visibleControlAreas(expected);
+        EXPECT_EQ(areas.size(), 28u + 6u + 4u);
+        for (const auto& [index, area] : areas)
+            EXPECT_LT(difference(window, reference, area), 1.0) << "parameter " << index << " at " << area.toString();
+    }
+
+    // The click on empty ground added a point there, stored in the state chunk...
+    juce::MemoryBlock chunk;
+    ASSERT_TRUE(state.loadFileAsData(chunk));
+    const auto document = juce::AudioProcessor::getXmlFromBinary(chunk.getData(), (int)chunk.getSize());
+    ASSERT_NE(document, nullptr);
+    auto* points = document->getChildByName("programs")->getFirstChildElement()->getChildByName("splinePoints");
+    ASSERT_EQ(points->getNumChildElements(), 3);
+    auto* added = points->getChildElement(1);
+    EXPECT_NEAR(added->getDoubleAttribute("centerPointX"), 0.5, 1.0 / 540.0);
+    EXPECT_NEAR(added->getDoubleAttribute("centerPointY"), 0.8, 1.0 / 200.0);
+
+    // ...and heard: the same state without the point sounds different.
+    const auto withoutPoint = juce::File::createTempFile(".chunk");
+    points->removeChildElement(added, true);
+    juce::MemoryBlock stripped;
+    juce::AudioProcessor::copyXmlToBinary(*document, stripped);
+    withoutPoint.replaceWithData(stripped.getData(), stripped.getSize());
+    const auto heard = renderFromState(state);
+    const auto reference = renderFromState(withoutPoint);
+    ASSERT_EQ(heard.size(), reference.size());
+    double differenceEnergy = 0.0, energy = 0.0;
+    for (size_t i = 0; i < heard.size(); ++i)
+    {
+        differenceEnergy += (heard[i] - reference[i]) * (heard[i] - reference[i]);
+        energy += reference[i] * reference[i];
+    }
+    EXPECT_GT(energy, 1.0);
+    EXPECT_GT(differenceEnergy, 0.25 * energy);
+
+    for (const auto& f : {log, state, afterDrag, afterTab, withoutPoint})
+        f.deleteFile();
 }
 }  // namespace

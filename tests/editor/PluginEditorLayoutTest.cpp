@@ -216,6 +216,7 @@ TEST_F(PluginEditorLayout, EnvelopeViewFillsItsPlaceInTheThirdTab)
     EXPECT_EQ(view.getParentComponent(), editor.tabs[2]);
     EXPECT_EQ(view.getBounds(), juce::Rectangle<int>(30, 48, 540, 200));
     EXPECT_EQ(view.backgroundColour, juce::Colour(0x00232323));
-    EXPECT_EQ(view.curveColour, juce::Colour(0xffa0a0a0));
+    // The curve in the panel's accent, as the knobs' value arcs.
+    EXPECT_EQ(view.curveColour, juce::Colour(0xff46c8b8));
 }
 }  // namespace

@@ -39,6 +39,15 @@ INSTANTIATE_TEST_SUITE_P(Table, SyncedRateTest,
                                            SyncCase{-1.0f, "1/16", 8.0f},
                                            SyncCase{std::numeric_limits<float>::quiet_NaN(), "1/16", 8.0f}));
 
+TEST(AudioUtilsTest, NoteLengthTextsByEntryAndNoneOutsideTheTable)
+{
+    EXPECT_EQ(std::string(AudioUtils::getNoteLengthText(0)), "1/16");
+    EXPECT_EQ(std::string(AudioUtils::getNoteLengthText(8)), "1/4T");
+    EXPECT_EQ(std::string(AudioUtils::getNoteLengthText(17)), "2/1.");
+    EXPECT_EQ(std::string(AudioUtils::getNoteLengthText(18)), "");
+    EXPECT_EQ(std::string(AudioUtils::getNoteLengthText(-1)), "");
+}
+
 TEST(AudioUtilsTest, RateFollowsTheTempo)
 {
     float value = 2.0f / 17.0f;  // "1/4": one cycle per beat

@@ -129,3 +129,38 @@ TEST_F(UserEnvelopeTest, VolumeFollowerSettlesAtHalfTheValue)
     EXPECT_NEAR(gain, 0.4f, 1e-6f);
     EXPECT_FLOAT_EQ(settings.followVolume(0.0f), 0.2f);
 }
+
+TEST_F(UserEnvelopeTest, PlayHeadFollowsTheNewestVoiceThatStillRuns)
+{
+    setCycle(1000.0f);
+    UserEnvelopeVoiceState older, newer, newest;
+    for (auto* v : {&older, &newer, &newest})
+        v->settings = &settings;
+    const auto run = [](std::initializer_list<UserEnvelopeVoiceState*> voices, int samples)
+    {
+        for (int i = 0; i < samples; ++i)
+            for (auto* v : voices)
+                v->process();
+    };
+
+    older.resetPhase();
+    run({&older}, 300);
+    EXPECT_EQ(envelope.position.load(), older.phase);
+    newer.resetPhase();
+    run({&older, &newer}, 100);
+    EXPECT_EQ(envelope.position.load(), newer.phase);
+    newest.resetPhase();
+    run({&newest, &older, &newer}, 50);
+    EXPECT_EQ(envelope.position.load(), newest.phase);
+
+    // The newest falls silent and is no longer run: the newer of the two others takes over, whichever
+    // of them runs first in a sample.
+    run({&older, &newer}, 40);
+    EXPECT_EQ(envelope.position.load(), newer.phase);
+    EXPECT_NEAR(newer.phase, 0.19f, 1e-4f);
+    // Alone, the last one waits out the whole absence limit before it takes over.
+    run({&older}, UserEnvelopeVoiceState::kPlayHeadOwnerAbsenceLimit - 2);
+    EXPECT_EQ(envelope.position.load(), newer.phase);
+    run({&older}, 2);
+    EXPECT_EQ(envelope.position.load(), older.phase);
+}

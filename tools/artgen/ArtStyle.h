@@ -2,6 +2,8 @@
 // here, so the sheet, the knobs and the buttons agree.
 #pragma once
 
+#include "editor/ControlLayout.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 namespace ArtStyle
@@ -26,7 +28,7 @@ const juce::Colour slot{0xff121010};
 const juce::Colour slotEdge{0xff4b4643};
 
 // The one accent (value arcs, waveform symbols) and the one red (lit switches).
-const juce::Colour accent{0xff46c8b8};
+const juce::Colour accent{ControlLayout::kAccentColour};
 const juce::Colour accentDim{0xff1d4843};
 const juce::Colour switchOn{0xffff3b2e};
 const juce::Colour switchOnGlow{0x66ff3b2e};

@@ -176,6 +176,7 @@ EditorSessionResult runEditorSession(HostedPlugin& plugin, const EditorSessionSe
         }
 
         size_t nextShot = 0;
+        size_t nextMouse = 0;
         double nextIdle = start;
         for (double t = now() - start; t < settings.seconds; t = now() - start)
         {
@@ -184,6 +185,12 @@ EditorSessionResult runEditorSession(HostedPlugin& plugin, const EditorSessionSe
             {
                 plugin.idleEditor();
                 nextIdle += 1.0 / settings.idleHz;
+            }
+            for (; nextMouse < settings.mouse.size() && settings.mouse[nextMouse].seconds <= t; ++nextMouse)
+            {
+                const auto& input = settings.mouse[nextMouse];
+                if (window.sendMouse(input.action, input.x, input.y))
+                    ++result.mouseEventsSent;
             }
             while (nextShot < settings.screenshots.size())
             {

@@ -3,6 +3,7 @@
 // host automation shows in the window, and for measuring what the open editor costs.
 #pragma once
 
+#include "tools/host/HostWindow.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/Render.h"
 
@@ -15,6 +16,14 @@ struct Screenshot
     juce::File file;
 };
 
+// A pointer event the session replays into the window through the X server.
+struct MouseInput
+{
+    double seconds = 0.0;  // from the start of the session
+    HostWindow::MouseAction action = HostWindow::MouseAction::move;
+    int x = 0, y = 0;  // window pixels
+};
+
 struct EditorSessionSettings
 {
     double seconds = 2.0;
@@ -22,6 +31,7 @@ struct EditorSessionSettings
     RenderSettings render;                // rate, block size, tempo and timed automation
     int sweepIndex = -1;                  // a parameter the host moves at every block (none when < 0)
     int idleHz = 30;                      // how often the host makes the editor's idle call
+    std::vector<MouseInput> mouse;        // in time order
 };
 
 struct EditorSessionResult
@@ -39,6 +49,7 @@ struct EditorSessionResult
     // CPU seconds spent during the session by each thread alive at its end, by thread name.
     std::vector<std::pair<juce::String, double>> threadCpuSeconds;
     double lastAutomationSeconds = -1.0;  // when the last timed automation event reached the plug-in
+    int mouseEventsSent = 0;
 };
 
 EditorSessionResult runEditorSession(HostedPlugin& plugin, const EditorSessionSettings& settings);

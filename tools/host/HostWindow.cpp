@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace
 {
@@ -102,4 +103,22 @@ juce::Image HostWindow::capture()
         }
     XDestroyImage(shot);
     return image;
+}
+
+bool HostWindow::sendMouse(MouseAction action, int x, int y)
+{
+    auto* display = native->display;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (display == nullptr || !XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
+        return false;
+
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    const int screen = DefaultScreen(display);
+    XTranslateCoordinates(display, native->window, RootWindow(display, screen), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, screen, rootX, rootY, CurrentTime);
+    if (action != MouseAction::move)
+        XTestFakeButtonEvent(display, Button1, action == MouseAction::press ? True : False, CurrentTime);
+    XFlush(display);
+    return true;
 }

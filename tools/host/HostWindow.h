@@ -24,6 +24,16 @@ public:
     // The window's current contents, children included.
     juce::Image capture();
 
+    // Real pointer input through the X server's test extension, as a user's mouse makes it: the
+    // pointer moves to (x, y) in window pixels, then the left button goes down or up if asked.
+    enum class MouseAction
+    {
+        move,
+        press,
+        release
+    };
+    bool sendMouse(MouseAction action, int x, int y);
+
 private:
     struct Native;
     std::unique_ptr<Native> native;

@@ -39,6 +39,10 @@ const char* const kUsage = R"(usage:
                             last --automate event reached the plug-in
       --sweep INDEX         move a parameter at every block, as host automation would
       --idle-hz N           editor idle calls per second (default 30, 0 for none)
+      --mouse T:ACTION:X,Y  real pointer input at T seconds through the X server: ACTION is move, press
+                            or release (left button), X,Y window pixels; repeatable
+      --automation-log FILE write every parameter change and gesture the plug-in reports, one per line
+      --save-state FILE     save the state chunk after the window has closed
       --program, --state, --set, --automate, --rate, --block, --bpm as for render
 )";
 
@@ -57,14 +61,48 @@ struct Arguments
 // Records the parameter changes the plug-in reports to its host (automation from the plug-in side).
 struct AutomationRecorder : juce::AudioProcessorParameter::Listener
 {
+    explicit AutomationRecorder(juce::AudioPluginInstance& p) : instance(p)
+    {
+        for (auto* parameter : instance.getParameters())
+            parameter->addListener(this);
+    }
+    ~AutomationRecorder() override
+    {
+        for (auto* parameter : instance.getParameters())
+            parameter->removeListener(this);
+    }
+    AutomationRecorder(const AutomationRecorder&) = delete;
+    AutomationRecorder& operator=(const AutomationRecorder&) = delete;
+
     void parameterValueChanged(int index, float value) override
     {
-        lines.add(juce::String(index) + " " + juce::String(value, 6));
+        add(juce::String(index) + " " + juce::String(value, 6));
     }
     void parameterGestureChanged(int index, bool starting) override
     {
-        lines.add(juce::String(index) + (starting ? " begin" : " end"));
+        add(juce::String(index) + (starting ? " begin" : " end"));
     }
+
+    // Writes the log if the arguments ask for one.
+    void writeIfAsked(const Arguments& a)
+    {
+        if (!a.has("--automation-log"))
+            return;
+        const juce::ScopedLock sl(lock);
+        juce::File(a.get("--automation-log")).replaceWithText(lines.joinIntoString("\n") + "\n");
+        std::cout << "automation events: " << lines.size() << "\n";
+    }
+
+private:
+    // A plug-in may report from its own threads as well as from the one that runs its window.
+    void add(const juce::String& line)
+    {
+        const juce::ScopedLock sl(lock);
+        lines.add(line);
+    }
+
+    juce::AudioPluginInstance& instance;
+    juce::CriticalSection lock;
     juce::StringArray lines;
 };
 
@@ -198,14 +236,8 @@ int render(HostedPlugin& plugin, const Arguments& a, RenderSettings settings)
         sequence = makeDemoPhrase(settings.bpm);
     }
 
-    AutomationRecorder recorder;
-    for (auto* p : plugin.instance->getParameters())
-        p->addListener(&recorder);
-
+    AutomationRecorder recorder(*plugin.instance);
     const auto result = renderSequence(plugin, sequence, settings);
-
-    for (auto* p : plugin.instance->getParameters())
-        p->removeListener(&recorder);
 
     const juce::File out(a.get("--out", "render.wav"));
     if (!writeWav(out, result.audio, settings.sampleRate))
@@ -227,11 +259,7 @@ int render(HostedPlugin& plugin, const Arguments& a, RenderSettings settings)
               << juce::String(result.seconds > 0 ? audioSeconds / result.seconds : 0.0, 1) << "x real time)\n"
               << "output: " << out.getFullPathName() << "\n";
 
-    if (a.has("--automation-log"))
-    {
-        juce::File(a.get("--automation-log")).replaceWithText(recorder.lines.joinIntoString("\n") + "\n");
-        std::cout << "automation events: " << recorder.lines.size() << "\n";
-    }
+    recorder.writeIfAsked(a);
     if (a.has("--save-state"))
     {
         if (!saveState(plugin, a.get("--save-state")))
@@ -261,11 +289,27 @@ int showWindow(HostedPlugin& plugin, const Arguments& a, const RenderSettings& r
                                         juce::File::getCurrentWorkingDirectory().getChildFile(
                                             a.args[i + 1].fromFirstOccurrenceOf(":", false, false))});
     }
+    for (int i = 0; i + 1 < a.args.size(); ++i)
+    {
+        if (a.args[i] != "--mouse")
+            continue;
+        const auto parts = juce::StringArray::fromTokens(a.args[i + 1], ":", "");
+        const auto point = juce::StringArray::fromTokens(parts[2], ",", "");
+        const auto action = parts[1] == "press"     ? HostWindow::MouseAction::press
+                            : parts[1] == "release" ? HostWindow::MouseAction::release
+                                                    : HostWindow::MouseAction::move;
+        if (parts.size() != 3 || point.size() != 2 || (action == HostWindow::MouseAction::move && parts[1] != "move"))
+            return fail("--mouse wants T:move|press|release:X,Y, not " + a.args[i + 1]);
+        settings.mouse.push_back({parts[0].getDoubleValue(), action, point[0].getIntValue(), point[1].getIntValue()});
+    }
+    std::stable_sort(settings.mouse.begin(), settings.mouse.end(),
+                     [](const MouseInput& x, const MouseInput& y) { return x.seconds < y.seconds; });
     // Relative screenshots come after the absolute ones they cannot precede.
     std::stable_sort(settings.screenshots.begin(), settings.screenshots.end(),
                      [](const Screenshot& x, const Screenshot& y)
                      { return x.afterAutomation != y.afterAutomation ? !x.afterAutomation : x.seconds < y.seconds; });
 
+    AutomationRecorder recorder(*plugin.instance);
     const auto result = runEditorSession(plugin, settings);
     if (result.error.isNotEmpty())
         return fail(result.error);
@@ -287,6 +331,15 @@ int showWindow(HostedPlugin& plugin, const Arguments& a, const RenderSettings& r
         std::cout << "last automation at: " << juce::String(result.lastAutomationSeconds, 3) << " s\n";
     for (const auto& shot : result.screenshotsWritten)
         std::cout << "screenshot: " << shot << "\n";
+    if (!settings.mouse.empty())
+        std::cout << "mouse events sent: " << result.mouseEventsSent << " of " << settings.mouse.size() << "\n";
+    recorder.writeIfAsked(a);
+    if (a.has("--save-state"))
+    {
+        if (!saveState(plugin, a.get("--save-state")))
+            return fail("cannot save the state chunk");
+        std::cout << "state saved: " << a.get("--save-state") << "\n";
+    }
     return 0;
 }
 
