@@ -4,11 +4,17 @@
 //   envelope reset and the file buttons would act once and then never again for the same value;
 // - JUCE empties its MIDI list when the host resumes, so events a host hands over while the
 //   plug-in is suspended (a note-off among them) would be lost; they are kept here instead and
-//   delivered at the first frame after the resume.
+//   delivered at the first frame after the resume;
+// - JUCE's process call trusts the channel pointers and the resume state: a null channel array,
+//   a null or repeated channel (a host with fewer channels than two) makes it allocate on the audio
+//   thread a buffer of twice the declared block size, which a longer block overruns, and a block
+//   after a suspend writes through channel lists the suspend has freed. Such blocks are rendered
+//   into channels of the guard's own instead, or, while suspended, answered with silence.
 #include "plugin/PluginFactory.h"
 #include "processor/ParameterTable.h"
 #include "processor/PluginProcessor.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -39,6 +45,10 @@ struct HeldEventList
 };
 static_assert(offsetof(HeldEventList, events) == offsetof(Vst2::VstEvents, events));
 
+// Channels a block is rendered into when the host gives fewer than two usable ones; longer blocks
+// than this are rendered in parts.
+constexpr int kScratchFrames = 8192;
+
 struct EffectGuard
 {
     Vst2::AEffect* effect = nullptr;
@@ -52,6 +62,7 @@ struct EffectGuard
     std::array<Vst2::VstMidiEvent, kHeldEventCapacity> held{};
     int heldCount = 0;
     HeldEventList heldList;  // points into `held`; built here so that delivering never allocates
+    std::array<std::array<float, kScratchFrames>, 2> scratch{};
 };
 
 // The guards of the live instances. Looked up from the audio thread, so without a lock: slots are
@@ -172,25 +183,74 @@ void VSTCALLBACK setParameter(Vst2::AEffect* effect, Vst2::VstInt32 index, float
         guard->juceSetParameter(effect, index, value);
 }
 
+// The host's output channel `index`, if it is one JUCE can render into as it is.
+float* usableChannel(float** outputs, int index) noexcept
+{
+    if (outputs == nullptr || outputs[index] == nullptr)
+        return nullptr;
+    for (int other = 0; other < index; ++other)
+        if (outputs[other] == outputs[index])
+            return nullptr;
+    return outputs[index];
+}
+
+void clearChannels(float** outputs, int numChannels, int frames) noexcept
+{
+    if (outputs == nullptr)
+        return;
+    for (int ch = 0; ch < numChannels; ++ch)
+        if (outputs[ch] != nullptr)
+            std::fill(outputs[ch], outputs[ch] + frames, 0.0f);
+}
+
+// Renders through JUCE with two distinct channels, the host's where it gave them, the guard's
+// otherwise. The processor never reads its input, so the output channels serve as the input too and
+// JUCE copies nothing.
+void renderIntoUsableChannels(EffectGuard& guard, float** outputs, int frames)
+{
+    float* host[2] = {usableChannel(outputs, 0), usableChannel(outputs, 1)};
+    if (host[0] != nullptr && host[1] != nullptr)
+    {
+        guard.juceProcessReplacing(guard.effect, host, host, frames);
+        return;
+    }
+    // A missing channel is rendered into the guard's and dropped; a block longer than the guard's
+    // channels goes in parts, and its events take effect in the first part.
+    for (int done = 0;;)
+    {
+        const int part = std::min(frames - done, kScratchFrames);
+        float* channels[2];
+        for (size_t ch = 0; ch < 2; ++ch)
+            channels[ch] = host[ch] != nullptr ? host[ch] + done : guard.scratch[ch].data();
+        guard.juceProcessReplacing(guard.effect, channels, channels, part);
+        done += part;
+        if (done >= frames)
+            break;
+    }
+}
+
 void VSTCALLBACK processReplacing(Vst2::AEffect* effect, float** inputs, float** outputs, Vst2::VstInt32 frames)
 {
+    juce::ignoreUnused(inputs);
     auto* guard = findGuard(effect);
-    if (guard == nullptr)
+    if (guard == nullptr || frames < 0)
         return;
     if (!guard->resumed.load(std::memory_order_acquire))
     {
         // A host that plays without resuming first: JUCE resumes by itself on its first block,
         // which would drop the held events, so resume here as it would and deliver them after.
-        // A host that keeps playing after a suspend just gets them now.
-        if (!guard->hasProcessed)
+        if (guard->hasProcessed)
         {
-            guard->juceDispatcher(effect, Vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
-            guard->resumed = true;
+            // Suspended after playing: silence, and the events wait for the resume.
+            clearChannels(outputs, effect->numOutputs, frames);
+            return;
         }
+        guard->juceDispatcher(effect, Vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
+        guard->resumed = true;
         deliverHeldEvents(*guard);
     }
     guard->hasProcessed = true;
-    guard->juceProcessReplacing(effect, inputs, outputs, frames);
+    renderIntoUsableChannels(*guard, outputs, frames);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "resources/FactoryBankData.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -69,6 +70,10 @@ void readStoredValues(const juce::XmlElement& element, std::array<float, kNumPar
         if (!found[(size_t)t])
             values[(size_t)table[t].index] = table[t].defaultWhenMissing;
 }
+
+// Values are stored as the host sent them, NaN included; the sign of a NaN means nothing, and
+// "-nan" would read back as "nan", so a restored state would not save as the state it came from.
+double asWritten(float value) { return std::isnan(value) ? std::numeric_limits<double>::quiet_NaN() : (double)value; }
 
 const juce::XmlElement* findFirstNamedIgnoringCase(const juce::XmlElement* first, juce::StringRef name)
 {
@@ -151,7 +156,7 @@ void PluginProcessor::getXmlPrograms(juce::XmlElement* parent, int index) const
 
     const auto* attributes = ParameterTable::getStoredAttributes();
     for (int i = 0; i < ParameterTable::kNumStoredAttributes; ++i)
-        element->setAttribute(attributes[i].name, (double)program.values[(size_t)attributes[i].index]);
+        element->setAttribute(attributes[i].name, asWritten(program.values[(size_t)attributes[i].index]));
 
     auto* points = element->createNewChildElement("splinePoints");
     for (int i = 0; i < program.splinePoints.size(); ++i)

@@ -102,6 +102,21 @@ public:
         right.insert(right.end(), outputs[1], outputs[1] + frames);
     }
 
+    // The host's chunk calls (isPreset 0, as hosts save sessions).
+    std::vector<char> getChunk()
+    {
+        void* data = nullptr;
+        const auto size = dispatch(Vst2::effGetChunk, 0, 0, &data);
+        if (data == nullptr || size <= 0)
+            return {};
+        const auto* bytes = static_cast<const char*>(data);
+        return {bytes, bytes + size};
+    }
+    void setChunk(std::vector<char> chunk)
+    {
+        dispatch(Vst2::effSetChunk, 0, (Vst2::VstIntPtr)chunk.size(), chunk.data());
+    }
+
     Vst2::VstIntPtr dispatch(int opcode, int index = 0, Vst2::VstIntPtr value = 0, void* ptr = nullptr,
                              float opt = 0.0f)
     {

@@ -327,3 +327,27 @@ TEST(ProgramState, HostileChunksNeverBreakTheProcessor)
     processor.setStateInformation(validChunk.getData(), -1);
     EXPECT_EQ(processor.programs[0].name, "Init");
 }
+
+// Nothing lost: whatever a host wrote, the state saved afterwards restores into a fresh instance
+// that saves it back byte for byte. A NaN with its sign bit set was once written as "-nan", which
+// reads back as a plain NaN: the restored state then saved differently from the one it came from.
+TEST(ProgramState, StatesWithWildHostValuesRestoreAndSaveBackUnchanged)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float wild : {nan, -nan, inf, -inf, 1e30f, -1e30f, 1e-40f, -1e-40f,
+                             std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(), -0.0f})
+    {
+        SCOPED_TRACE(wild);
+        PluginProcessor processor;
+        processor.setParameter(P::cutoff, wild);
+        processor.setParameter(P::delaytime, -wild);
+        const auto chunk = save(processor);
+
+        PluginProcessor fresh;
+        fresh.setStateInformation(chunk.getData(), (int)chunk.getSize());
+        EXPECT_EQ(save(fresh), chunk) << xmlOf(chunk);
+        const float restored = fresh.getParameter(P::cutoff);
+        EXPECT_TRUE(restored == wild || (std::isnan(restored) && std::isnan(wild)));
+    }
+}
