@@ -17,7 +17,14 @@ endfunction()
 
 # What the engine's hot paths need from the compiler, for the libraries the plug-in links.
 function(quorveline_dsp_library target)
-  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON INTERPROCEDURAL_OPTIMIZATION TRUE)
+  # The fuzzing build's clang would need its own linker for link-time optimisation.
+  if(QUORVELINE_FUZZ)
+    set(link_time_optimisation FALSE)
+  else()
+    set(link_time_optimisation TRUE)
+  endif()
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
+                                             INTERPROCEDURAL_OPTIMIZATION ${link_time_optimisation})
   # The library is position-independent for the plug-in; without this, GCC treats every function of
   # it as replaceable by another shared object at load time, and so never inlines one into another
   # (an oscillator's sync read, an envelope's tick): a cost on every sample for a freedom no host uses.

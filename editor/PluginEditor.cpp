@@ -229,10 +229,13 @@ void PluginEditor::updateParametersFromFilter()
 {
     // Read everything under the callback lock, touch the components after releasing it.
     std::array<float, kNumParameters> values{};
+    bool envelopeDirty = false;
     {
         const juce::ScopedLock lock(processor.getCallbackLock());
         for (int i = 0; i < kNumParameters; ++i)
             values[(size_t)i] = processor.getParameter(i);
+        // The engine may be swapped at a new sample rate, under this lock.
+        envelopeDirty = processor.engine->envelope->isDirty.load();
     }
     const auto valueOf = [&values](const juce::Component& c)
     { return values[(size_t)(int)c.getProperties()[PluginEditor::kIndexProperty]]; };
@@ -264,7 +267,7 @@ void PluginEditor::updateParametersFromFilter()
     resized();
     tabContainer->resizeTabs(false);
 
-    if (processor.engine->envelope->isDirty.load())
+    if (envelopeDirty)
         envelopeView->repaint();
 }
 

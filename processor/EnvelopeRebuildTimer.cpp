@@ -10,6 +10,8 @@ EnvelopeRebuildTimer::~EnvelopeRebuildTimer() { stopTimer(); }
 
 void EnvelopeRebuildTimer::timerCallback()
 {
+    // The audio thread may swap engines at a new sample rate; it does so under this lock.
+    const juce::ScopedLock lock(processor.getCallbackLock());
     if (auto* engine = processor.engine.get())
         engine->envelope->rebuildIfDirty();
 }

@@ -25,6 +25,10 @@ void PluginProcessor::setParameter(int index, float value)
     if (!ParameterTable::isValidIndex(index))
         return;
 
+    // Hosts write parameters from their own threads while a block renders: the engine's settings
+    // change between blocks, never inside one (the audio thread holds this lock for the whole block,
+    // and already holds it when a program is applied).
+    const juce::ScopedLock lock(getCallbackLock());
     if (ParameterTable::isSharedByAllPrograms(index))
         for (auto& program : programs)
             program.values[(size_t)index] = value;
@@ -200,14 +204,7 @@ void PluginProcessor::applyParameter(int index, float v)
         e.delay->setFeedback(b * b * b + 1.0f);
         break;
     }
-    case P::panic:
-    {
-        // Hosts write this from their own threads too: the voice lists must not change under a
-        // block being rendered. On the audio thread the lock is already held or free.
-        const juce::ScopedLock lock(getCallbackLock());
-        e.allNotesOff();
-        break;
-    }
+    case P::panic: e.allNotesOff(); break;
     case P::envelopeeditordest1: e.userEnvelope.destination = k; break;
     case P::envelopeeditorspeed:
     {

@@ -72,6 +72,8 @@ const juce::String PluginProcessor::getProgramName(int index)
 {
     if (!isValidProgram(index))
         return "Invalid";
+    // Names are strings a restore replaces; hosts ask for them from any thread.
+    const juce::ScopedLock lock(getCallbackLock());
     // Hosts have always listed programs whose stored name holds "Stalking" with "WTF" instead; the
     // stored name stays, so banks and presets that carry it keep reading and writing the same text.
     return programs[(size_t)index].name.replace("Stalking", "WTF");
@@ -79,8 +81,10 @@ const juce::String PluginProcessor::getProgramName(int index)
 
 void PluginProcessor::changeProgramName(int index, const juce::String& newName)
 {
-    if (isValidProgram(index))
-        programs[(size_t)index].name = newName;
+    if (!isValidProgram(index))
+        return;
+    const juce::ScopedLock lock(getCallbackLock());
+    programs[(size_t)index].name = newName;
 }
 
 bool PluginProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
@@ -141,7 +145,7 @@ void PluginProcessor::envelopeChanged()
     auto copy = engine->envelope->copyPoints();
     {
         const juce::ScopedLock lock(getCallbackLock());
-        std::swap(programs[(size_t)currentProgram].splinePoints, copy);
+        std::swap(programs[(size_t)currentProgram.load()].splinePoints, copy);
     }
 }
 

@@ -73,7 +73,8 @@ public:
 
     std::vector<Program> programs;
     std::unique_ptr<SynthEngine> engine;
-    int currentProgram = 0;
+    // Selected by the host on its threads, read by the audio thread.
+    std::atomic<int> currentProgram{0};
     std::atomic<bool> programChangePending{false};
     // Set at construction: a host that plays without resuming starts its stream in the first block.
     std::atomic<bool> streamStartPending{true};
@@ -81,7 +82,7 @@ public:
     float lastVoices = -1.0f;
     // The host tempo last applied; the editor reads it for the synced rate texts.
     std::atomic<float> lastBpm{120.0f};
-    int lastTouchedParameter = 0;
+    std::atomic<int> lastTouchedParameter{0};
     // Raised by every setParameter, on whichever thread calls it; the editor reads and resets them.
     std::array<std::atomic<int>, kNumParameters> changeCounts{};
     // Set by every setParameter, tested and cleared by the editor's refresh timer. A flag instead of
@@ -93,6 +94,7 @@ public:
     std::unique_ptr<EnvelopeRebuildTimer> envelopeTimer;
 
 private:
+    static void writeProgram(juce::XmlElement& parent, const Program& program);
     void loadFactoryBank();
     void applyParameter(int index, float value);
     // The current program's value as the conversions read it (limited to 0..1).

@@ -28,7 +28,9 @@ void PluginProcessor::prepareToPlay(double sampleRate, int samplesPerBlock)
         spareEngine = std::move(fresh);
     }
     // A host resumes before it plays, and never while playing: the stream starts here, where its
-    // preparation may take its time, with whatever the host set while suspended.
+    // preparation may take its time, with whatever the host set while suspended. The window's timers
+    // reach the engine through the processor, so a swap of engines happens under the callback lock.
+    const juce::ScopedLock lock(getCallbackLock());
     streamStartPending = false;
     startStream();
 }
@@ -39,6 +41,10 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
 {
     juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
+    // Held for the whole block, program application and rate changes included: host writes, state
+    // restores and the window see the engine and the programs only between blocks. JUCE's wrappers
+    // already hold it around this call.
+    const juce::ScopedLock lock(getCallbackLock());
 
     for (int ch = getTotalNumInputChannels(); ch < juce::jmin(getTotalNumOutputChannels(), buffer.getNumChannels());
          ++ch)
@@ -54,8 +60,6 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
         followVoiceCount();
     }
     followHostTransport();
-
-    const juce::ScopedLock lock(getCallbackLock());
 
     auto event = midiMessages.cbegin();
     const auto end = midiMessages.cend();

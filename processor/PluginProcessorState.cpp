@@ -12,7 +12,7 @@ constexpr const char* kWriterVersion = "1.7";
 
 namespace P = ParameterIndex;
 
-void convertOlderVersion(std::array<float, kNumParameters>& values, float version)
+void convertOlderVersion(std::array<ParameterValue, kNumParameters>& values, float version)
 {
     if (version < 1.1f)
     {
@@ -42,7 +42,7 @@ void convertOlderVersion(std::array<float, kNumParameters>& values, float versio
 // so each is matched by position first and searched for by name only when the order differs; a
 // lookup by name for each of 86 attributes made this most of the plug-in's start-up time. As with
 // a lookup by name, the first of two equal attributes wins.
-void readStoredValues(const juce::XmlElement& element, std::array<float, kNumParameters>& values)
+void readStoredValues(const juce::XmlElement& element, std::array<ParameterValue, kNumParameters>& values)
 {
     constexpr int n = ParameterTable::kNumStoredAttributes;
     const auto* table = ParameterTable::getStoredAttributes();
@@ -119,11 +119,20 @@ void PluginProcessor::getCurrentProgramStateInformation(juce::MemoryBlock& destD
     root.setAttribute("curprogram", 0);
     root.setAttribute("version", kWriterVersion);
 
-    auto* programsElement = root.createNewChildElement("programs");
-    getXmlPrograms(programsElement, currentProgram);
+    // A copy taken in one hold of the callback lock: the document is written from a program that
+    // no block, host write or restore changes halfway through, and without keeping the audio
+    // thread waiting while the text is built.
+    Program program;
+    std::array<int, kNumControllers> map{};
+    {
+        const juce::ScopedLock lock(getCallbackLock());
+        program = programs[(size_t)currentProgram.load()];
+        map = programs[0].controllerMap;
+    }
+
+    writeProgram(*root.createNewChildElement("programs"), program);
 
     auto* midimap = root.createNewChildElement("midimap");
-    const auto& map = programs[0].controllerMap;
     for (int controller = 0; controller < kNumControllers; ++controller)
     {
         if (map[(size_t)controller] == 0)
@@ -149,9 +158,17 @@ void PluginProcessor::getXmlPrograms(juce::XmlElement* parent, int index) const
 {
     if (parent == nullptr || index < 0 || index >= kNumPrograms)
         return;
+    Program program;
+    {
+        const juce::ScopedLock lock(getCallbackLock());
+        program = programs[(size_t)index];
+    }
+    writeProgram(*parent, program);
+}
 
-    const auto& program = programs[(size_t)index];
-    auto* element = parent->createNewChildElement("program");
+void PluginProcessor::writeProgram(juce::XmlElement& parent, const Program& program)
+{
+    auto* element = parent.createNewChildElement("program");
     element->setAttribute("programname", program.name);
 
     const auto* attributes = ParameterTable::getStoredAttributes();
@@ -237,7 +254,7 @@ void PluginProcessor::setStateInformationFromXml(const juce::XmlElement* root)
         setXmlPrograms(child, j++, version);
     restoreMidiMapping(programsElement);
     // An index outside the bank would leave no valid current program: keep the one we have.
-    setCurrentProgram(juce::isPositiveAndBelow(requested, kNumPrograms) ? requested : currentProgram);
+    setCurrentProgram(juce::isPositiveAndBelow(requested, kNumPrograms) ? requested : currentProgram.load());
 }
 
 void PluginProcessor::loadFactoryBank()

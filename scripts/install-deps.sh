@@ -14,6 +14,8 @@ packages=(
   fonts-roboto-unhinted
   # tests and benchmarks
   libgtest-dev libbenchmark-dev valgrind clang-format python3
+  # the fuzzing build: clang with its sanitizer and libFuzzer runtimes
+  clang libclang-rt-14-dev
   # headless editor checks (the host tool and xdotool drive the real window with X input) and audio
   # measurements
   xvfb xauth x11-apps imagemagick sox xdotool libxtst-dev

@@ -1,4 +1,4 @@
-// Opening and closing the window again and again while another thread renders, as a host does when
+// Opening and closing the window a hundred times while another thread renders, as a host does when
 // the user toggles the editor during playback: no crash, and the audio thread neither allocates
 // nor waits for the window (leaks are checked by running this test under valgrind or LeakSanitizer).
 #include "editor/PluginEditor.h"
@@ -8,15 +8,29 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 namespace
 {
 namespace P = ParameterIndex;
 
-TEST(EditorLifetime, FiftyOpenAndCloseCyclesWhileRendering)
+int threadsOfThisProcess()
 {
-    PluginProcessor processor;
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+TEST(EditorLifetime, HundredOpenAndCloseCyclesWhileRenderingLeaveNoThreadBehind)
+{
+    // JUCE's timer thread, shared by every timer in the process, starts with the first timer and
+    // stays: let a first processor start it.
+    std::make_unique<PluginProcessor>().reset();
+    const int threadsBefore = threadsOfThisProcess();
+    auto owned = std::make_unique<PluginProcessor>();
+    auto& processor = *owned;
     processor.setRateAndBufferSizeDetails(44100.0, 256);
     processor.prepareToPlay(44100.0, 256);
 
@@ -55,7 +69,7 @@ TEST(EditorLifetime, FiftyOpenAndCloseCyclesWhileRendering)
             }
         });
 
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 100; ++i)
     {
         auto editor = std::make_unique<PluginEditor>(processor);
         editor->setVisible(true);
@@ -70,5 +84,15 @@ TEST(EditorLifetime, FiftyOpenAndCloseCyclesWhileRendering)
     audio.join();
     EXPECT_GT(blocks.load(), 100);
     EXPECT_EQ(heapTraffic.load(), 0);
+
+    // With the processor gone, so are its notifier and everything the windows started.
+    owned.reset();
+    int threadsAfter = threadsOfThisProcess();
+    for (int tries = 0; tries < 100 && threadsAfter > threadsBefore; ++tries)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        threadsAfter = threadsOfThisProcess();
+    }
+    EXPECT_LE(threadsAfter, threadsBefore);
 }
 }  // namespace
