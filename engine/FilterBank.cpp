@@ -272,8 +272,9 @@ template <class Ladder>
 
 // A second copy for processors with AVX2, chosen at load time: eight lanes to a register and the
 // three-operand instruction forms. No FMA, so every lane still rounds as the scalar filter does.
-// The loader picks the copy before ThreadSanitizer's runtime is ready, so its builds keep one copy.
-#ifdef QUORVELINE_SINGLE_COPY
+// The loader picks the copy before ThreadSanitizer's runtime is ready, so its builds keep one copy;
+// clang 14 (the fuzzing build) emits the copies of a member function but not the chooser.
+#if defined(QUORVELINE_SINGLE_COPY) || defined(__clang__)
 #define QUORVELINE_LANE_COPIES
 #else
 #define QUORVELINE_LANE_COPIES [[gnu::target_clones("avx2", "default")]]
