@@ -63,6 +63,9 @@ public:
     void handleMessage(const juce::Message& message) override;
 
     // Program documents: the host chunk, the factory bank and preset files share this format.
+    // Parses a document that came from outside (a chunk's text, a preset file's bytes): nothing
+    // when the text is not valid UTF-8 or not XML.
+    static std::unique_ptr<juce::XmlElement> parseDocument(const void* text, size_t sizeInBytes);
     void setStateInformationFromXml(const juce::XmlElement* root);
     void getXmlPrograms(juce::XmlElement* parent, int index) const;
     void setXmlPrograms(const juce::XmlElement* program, int index, float version);

@@ -71,9 +71,19 @@ void readStoredValues(const juce::XmlElement& element, std::array<ParameterValue
             values[(size_t)table[t].index] = table[t].defaultWhenMissing;
 }
 
-// Values are stored as the host sent them, NaN included; the sign of a NaN means nothing, and
-// "-nan" would read back as "nan", so a restored state would not save as the state it came from.
-double asWritten(float value) { return std::isnan(value) ? std::numeric_limits<double>::quiet_NaN() : (double)value; }
+// The magic number at the start of a host chunk ("VC2!" in little-endian byte order).
+constexpr juce::uint32 kChunkMagic = 0x21324356;
+
+// Values are stored as the host sent them, NaN included. JUCE's writer converts a NaN to an integer
+// on its way (undefined behaviour), and "-nan" would read back as "nan", so that a restored state
+// would not save as the state it came from: a NaN is written here, always as "nan".
+void setValueAttribute(juce::XmlElement& element, const char* name, float value)
+{
+    if (std::isnan(value))
+        element.setAttribute(name, "nan");
+    else
+        element.setAttribute(name, (double)value);
+}
 
 const juce::XmlElement* findFirstNamedIgnoringCase(const juce::XmlElement* first, juce::StringRef name)
 {
@@ -148,10 +158,27 @@ void PluginProcessor::getCurrentProgramStateInformation(juce::MemoryBlock& destD
 
 void PluginProcessor::setCurrentProgramStateInformation(const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    // The layout JUCE's getXmlFromBinary reads (a length beyond the data reads what there is), but
+    // through parseDocument: JUCE's parser alone runs past the end of text that is not UTF-8.
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt(data) != kChunkMagic)
         return;
-    if (auto root = getXmlFromBinary(data, sizeInBytes))
+    const auto length = (int)juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4));
+    if (length <= 0)
+        return;
+    if (auto root = parseDocument(juce::addBytesToPointer(data, 8), (size_t)juce::jmin(sizeInBytes - 8, length)))
         setStateInformationFromXml(root.get());
+}
+
+std::unique_ptr<juce::XmlElement> PluginProcessor::parseDocument(const void* text, size_t sizeInBytes)
+{
+    // JUCE's XML parser counts characters by their UTF-8 lead bytes: a stray byte such as 0xff
+    // before a closing tag makes it skip the text's end and read past its buffer. XML text must be
+    // well-formed UTF-8 anyway; anything else is no document.
+    const auto* bytes = static_cast<const char*>(text);
+    if (bytes == nullptr || sizeInBytes == 0 || sizeInBytes > (size_t)std::numeric_limits<int>::max() ||
+        !juce::CharPointer_UTF8::isValidString(bytes, (int)sizeInBytes))
+        return nullptr;
+    return juce::parseXML(juce::String::fromUTF8(bytes, (int)sizeInBytes));
 }
 
 void PluginProcessor::getXmlPrograms(juce::XmlElement* parent, int index) const
@@ -173,7 +200,7 @@ void PluginProcessor::writeProgram(juce::XmlElement& parent, const Program& prog
 
     const auto* attributes = ParameterTable::getStoredAttributes();
     for (int i = 0; i < ParameterTable::kNumStoredAttributes; ++i)
-        element->setAttribute(attributes[i].name, asWritten(program.values[(size_t)attributes[i].index]));
+        setValueAttribute(*element, attributes[i].name, program.values[(size_t)attributes[i].index]);
 
     auto* points = element->createNewChildElement("splinePoints");
     for (int i = 0; i < program.splinePoints.size(); ++i)

@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if ((mode & 1) == 0)
     {
-        const auto text = juce::String::fromUTF8(reinterpret_cast<const char*>(data + 1), (int)size - 1);
-        if (auto root = juce::parseXML(text))
+        // The way a preset file's bytes come in.
+        if (auto root = PluginProcessor::parseDocument(data + 1, size - 1))
             processor.setStateInformationFromXml(root.get());
     }
     else

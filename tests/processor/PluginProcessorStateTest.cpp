@@ -270,8 +270,22 @@ TEST(ProgramState, HostileChunksNeverBreakTheProcessor)
     { return [expected](PluginProcessor& p) { EXPECT_FLOAT_EQ(p.programs[0].values[P::volume], expected); }; };
     const auto none = [](PluginProcessor&) {};
 
+    // What a fuzzer found: bytes that are not UTF-8 before a closing tag made JUCE's XML parser
+    // read past the end of its text.
+    juce::MemoryBlock notUtf8;
+    {
+        juce::MemoryOutputStream out(notUtf8, false);
+        const std::string head = R"(<zem version="1.7"><programs><program programname="X"/></programs></ZE)";
+        const std::string text = head + std::string(60, '\xff') + "M>";
+        out.writeInt(0x21324356);
+        out.writeInt((int)text.size());
+        out.write(text.data(), text.size());
+        out.writeByte(0);
+    }
+
     const Case cases[] = {
         {"empty", {}, false, none},
+        {"text that is not UTF-8", notUtf8, false, none},
         {"three bytes", juce::MemoryBlock("VC2", 3), false, none},
         {"truncated", truncated, false, none},
         {"wrong magic", wrongMagic, false, none},
@@ -350,4 +364,36 @@ TEST(ProgramState, StatesWithWildHostValuesRestoreAndSaveBackUnchanged)
         const float restored = fresh.getParameter(P::cutoff);
         EXPECT_TRUE(restored == wild || (std::isnan(restored) && std::isnan(wild)));
     }
+}
+
+// Documents from outside (chunk text, preset files) are parsed only when they are UTF-8: JUCE's
+// parser reads past the end of other text. Well-formed UTF-8 beyond ASCII reads as usual.
+TEST(ProgramState, DocumentsAreParsedOnlyWhenTheyAreUtf8)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"plain", R"(<zem><programs/></zem>)", true},
+        {"names beyond ASCII", "<zem><programs><program programname=\"T\xc3\xbcr \xe2\x99\xaa\"/></programs></zem>",
+         true},
+        {"stray 0xff before a closing tag", "<zem><programs/></ZE" + std::string(40, '\xff') + "M>", false},
+        {"a lead byte without its continuation at the end", "<zem><programs/></zem>\xe2\x99", false},
+        {"a continuation byte alone", "<zem programname=\"\x80\"><programs/></zem>", false},
+        {"not xml", "this is not <xml", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PluginProcessor::parseDocument(c.bytes.data(), c.bytes.size()) != nullptr, c.parses);
+    }
+
+    PluginProcessor processor;
+    const std::string named = "<zem version=\"1.7\"><programs><program programname=\"T\xc3\xbcr\"/></programs></zem>";
+    processor.setStateInformationFromXml(PluginProcessor::parseDocument(named.data(), named.size()).get());
+    EXPECT_EQ(processor.programs[0].name, juce::String::fromUTF8("T\xc3\xbcr"));
 }
