@@ -15,7 +15,8 @@ nice -n 10 cmake --build build-fuzz -j "${QUORVELINE_JOBS:-$(nproc)}" --target f
 mode="${1:-ci}"
 case "$mode" in
   ci)
-    ctest --test-dir build-fuzz --output-on-failure -j1
+    # Verbose: each run prints its figures (inputs executed, coverage, speed).
+    ctest --test-dir build-fuzz -V -j1
     ;;
   long)
     seconds="${2:?usage: $0 long SECONDS [state|xml|stream]}"

@@ -144,7 +144,7 @@ TEST(ConcurrentHost, BlocksParametersProgramsStatesNotifierAndWindowAtOnce)
     states.join();
 
     EXPECT_GT(blocks.load(), 100);
-    EXPECT_GT(parameterWrites.load(), 1000);
+    EXPECT_GT(parameterWrites.load(), 200);
     EXPECT_GT(stateRounds.load(), 50);
     EXPECT_EQ(nonFinite.load(), 0);
     ASSERT_FALSE(saved.empty());

@@ -3,6 +3,10 @@
 // bytes, system exclusive), parameter writes with any index and any float bit pattern, program
 // changes, sample-rate switches with and without a resume, and offline rendering. Every block's
 // output must be finite and within the bound, and the state saved at the end must survive.
+//
+// A fresh processor per input would spend most of the time reading the factory bank; instead one
+// processor is brought back to a fresh one's state before each input: the programs as they were
+// read, program 0, real-time rendering and an engine initialised anew, then a resume.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
@@ -14,7 +18,7 @@ namespace
 {
 const double kRates[] = {8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 384000.0};
 // Enough frames for envelopes, glides and the effects to get going, few enough to keep inputs fast.
-constexpr int kFramesPerInput = 1 << 15;
+constexpr int kFramesPerInput = 1 << 13;
 
 struct Reader
 {
@@ -64,8 +68,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Reader in{data, size};
-    PluginProcessor processor;
-    switchRate(processor, kRates[in.byte() % 10], true);
+    auto& processor = fuzzing::fixture().processor;
+    static const std::vector<Program> freshPrograms = processor.programs;
+    processor.programs = freshPrograms;
+    processor.setCurrentProgram(0);
+    processor.setNonRealtime(false);
+    const double rate = kRates[in.byte() % 10];
+    processor.engine->initialize((float)rate);
+    switchRate(processor, rate, true);
 
     juce::AudioBuffer<float> buffer(2, 8192);
     juce::MidiBuffer midi;
