@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The libFuzzer harnesses (clang, address and undefined-behaviour checks), in ./build-fuzz:
 #   ./scripts/fuzz.sh                      # build, then the test suite's fixed-size runs (ctest)
-#   ./scripts/fuzz.sh long SECONDS [NAME]  # each harness (or only state, xml or stream) for SECONDS,
+#   ./scripts/fuzz.sh long SECONDS [NAME]  # each harness (or only state, xml, preset or stream) for SECONDS,
 #                                          # growing build-fuzz/corpus/NAME from the checked-in seeds
 # A failing input is written to build-fuzz/tests/fuzz/artifacts (ctest) or build-fuzz/artifacts
 # (long runs); replay it with build-fuzz/tests/fuzz/fuzz_NAME FILE.
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 export QUORVELINE_BUILD_DIR=build-fuzz
 CC=clang CXX=clang++ QUORVELINE_BUILD_TYPE=RelWithDebInfo \
   ./scripts/configure.sh -DQUORVELINE_FUZZ=ON -DQUORVELINE_BENCHMARKS=OFF -DQUORVELINE_WERROR=OFF
-nice -n 10 cmake --build build-fuzz -j "${QUORVELINE_JOBS:-$(nproc)}" --target fuzz_state fuzz_xml fuzz_stream
+nice -n 10 cmake --build build-fuzz -j "${QUORVELINE_JOBS:-$(nproc)}" --target fuzz_state fuzz_xml fuzz_preset fuzz_stream
 
 mode="${1:-ci}"
 case "$mode" in
@@ -19,12 +19,12 @@ case "$mode" in
     ctest --test-dir build-fuzz -V -j1
     ;;
   long)
-    seconds="${2:?usage: $0 long SECONDS [state|xml|stream]}"
+    seconds="${2:?usage: $0 long SECONDS [state|xml|preset|stream]}"
     names=("${3:-state}")
-    [ $# -ge 3 ] || names=(state xml stream)
+    [ $# -ge 3 ] || names=(state xml preset stream)
     mkdir -p build-fuzz/artifacts
     for name in "${names[@]}"; do
-      case "$name" in state) max_len=16384 ;; xml) max_len=16384 ;; stream) max_len=4096 ;;
+      case "$name" in state | xml | preset) max_len=16384 ;; stream) max_len=4096 ;;
         *) echo "no harness $name" >&2; exit 2 ;; esac
       mkdir -p "build-fuzz/corpus/$name"
       echo "== $name for $seconds s"
@@ -35,5 +35,5 @@ case "$mode" in
         grep -vE "^#[0-9]+\s+(NEW|REDUCE|pulse)|^INFO: " | tail -n 40
     done
     ;;
-  *) echo "usage: $0 [ci | long SECONDS [state|xml|stream]]" >&2; exit 2 ;;
+  *) echo "usage: $0 [ci | long SECONDS [state|xml|preset|stream]]" >&2; exit 2 ;;
 esac

@@ -26,8 +26,13 @@ int threadsOfThisProcess()
 TEST(EditorLifetime, HundredOpenAndCloseCyclesWhileRenderingLeaveNoThreadBehind)
 {
     // JUCE's timer thread, shared by every timer in the process, starts with the first timer and
-    // stays: let a first processor start it.
-    std::make_unique<PluginProcessor>().reset();
+    // stays: let a first processor and window start it.
+    {
+        PluginProcessor first;
+        PluginEditor window(first);
+        window.setVisible(true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
+    }
     const int threadsBefore = threadsOfThisProcess();
     auto owned = std::make_unique<PluginProcessor>();
     auto& processor = *owned;

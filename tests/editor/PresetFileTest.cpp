@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -37,7 +38,8 @@ struct ProcessorState
         for (const auto& program : p.programs)
         {
             names.add(program.name);
-            values.push_back(program.values);
+            auto& copy = values.emplace_back();
+            std::copy(program.values.begin(), program.values.end(), copy.begin());
             maps.push_back(program.controllerMap);
             juce::String points;
             for (int i = 0; i < program.splinePoints.size(); ++i)
@@ -167,7 +169,9 @@ TEST(PresetFile, SaveThenLoadIntoAFreshInstanceGivesBackTheProgramItsPointsAndTh
     // Of the other programs only the shared map was touched.
     for (int i = 1; i < kNumPrograms; ++i)
     {
-        ASSERT_EQ(fresh.programs[(size_t)i].values, before.values[(size_t)i]) << "program " << i;
+        ASSERT_TRUE(std::equal(fresh.programs[(size_t)i].values.begin(), fresh.programs[(size_t)i].values.end(),
+                               before.values[(size_t)i].begin()))
+            << "program " << i;
         ASSERT_EQ(fresh.programs[(size_t)i].name, before.names[i]) << "program " << i;
     }
 

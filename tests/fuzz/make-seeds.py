@@ -9,6 +9,9 @@ xml:    documents as preset files and banks hold them (mode byte 0, then the tex
         three factory programs as a bank of version 1.6, an old version 1.0 document and a program
         with five envelope points; and two attribute-piece inputs (odd mode byte, see
         ProgramXmlFuzzer.cpp) that set every stored attribute;
+preset: files as the load button reads them: the saved program, the three-program bank and the
+        five-point program above without their mode byte, the same program in UTF-16 with a byte
+        order mark, and one in an 8-bit code page (not UTF-8);
 stream: short host sessions (see BlockStreamFuzzer.cpp for the byte code): a note, wild parameter
         values, program changes with rate switches, and a MIDI mix with system exclusive.
 """
@@ -75,6 +78,16 @@ def xml_seeds(texts):
     write("xml", "pieces-version-1.0-two.bin", bytes([0x81, 0]) + b"\0".join(pieces[:40]))
 
 
+def preset_seeds():
+    for name in ("preset-program-12", "bank-three-programs", "five-points"):
+        data = open(os.path.join(corpus, "xml", name + ".xml"), "rb").read()[1:]
+        write("preset", name + ".quorvelinepreset", data)
+    text = open(os.path.join(corpus, "xml", "preset-program-12.xml"), "rb").read()[1:].decode("utf-8")
+    write("preset", "utf16-program-12.quorvelinepreset", b"\xff\xfe" + text.encode("utf-16-le"))
+    write("preset", "latin1-name.quorvelinepreset", text.replace('programname="', 'programname="Caf\u00e9 ')
+          .encode("latin-1", "replace"))
+
+
 def session(rate_index, *ops):
     return bytes([rate_index]) + b"".join(ops)
 
@@ -115,4 +128,5 @@ if __name__ == "__main__":
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     xml_seeds(state_seeds(sys.argv[1], sys.argv[2]))
+    preset_seeds()
     stream_seeds()
