@@ -7,6 +7,7 @@
 // A fresh processor per input would spend most of the time reading the factory bank; instead one
 // processor is brought back to a fresh one's state before each input: the programs as they were
 // read, program 0, real-time rendering and an engine initialised anew, then a resume.
+#include "engine/SynthEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
