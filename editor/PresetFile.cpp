@@ -3,8 +3,6 @@
 
 #include "processor/PluginProcessor.h"
 
-#include <cstring>
-
 namespace PresetFile
 {
 namespace
@@ -29,12 +27,6 @@ juce::MemoryBlock encode(const juce::String& text)
     return out.getMemoryBlock();
 }
 
-// Skips from `p` past the first occurrence of `end`; returns the end of the text if there is none.
-const char* skipPast(const char* p, const char* end)
-{
-    const auto* found = std::strstr(p, end);
-    return found != nullptr ? found + std::strlen(end) : p + std::strlen(p);
-}
 }  // namespace
 
 Dialog getLoadDialog()
@@ -86,54 +78,13 @@ bool read(PluginProcessor& processor, const juce::File& file)
 {
     if (!file.existsAsFile() || file.getSize() > kMaxFileBytes)
         return false;
-    const auto text = file.loadFileAsString();
-    if (!nestingStaysWithin(text, kMaxNesting))
-        return false;
-    const auto document = juce::XmlDocument(text).getDocumentElement();
+    // JUCE's file reader turns any bytes into valid text (UTF-16 with a byte order mark, 8-bit code
+    // pages); the processor screens the document as it does a host's chunk.
+    const auto document = PluginProcessor::parseDocument(file.loadFileAsString());
     if (document == nullptr)
         return false;
     processor.setStateInformationFromXml(document.get());
     return true;
 }
 
-bool nestingStaysWithin(const juce::String& xmlText, int maxDepth)
-{
-    int depth = 0;
-    for (const char* p = xmlText.toRawUTF8(); *p != 0;)
-    {
-        if (*p != '<')
-        {
-            ++p;
-            continue;
-        }
-        if (std::strncmp(p, "<!--", 4) == 0)
-            p = skipPast(p, "-->");
-        else if (std::strncmp(p, "<![CDATA[", 9) == 0)
-            p = skipPast(p, "]]>");
-        else if (p[1] == '?' || p[1] == '!')
-            p = skipPast(p, ">");
-        else if (p[1] == '/')
-        {
-            // A stray closing tag ends the reader's document too; never let it buy room for more.
-            depth = depth > 0 ? depth - 1 : 0;
-            p = skipPast(p, ">");
-        }
-        else
-        {
-            // An opening tag: find its end outside quoted attribute values, which may hold '>'.
-            char quote = 0;
-            const char* q = p + 1;
-            for (; *q != 0 && (quote != 0 || *q != '>'); ++q)
-                if (quote == 0 && (*q == '"' || *q == '\''))
-                    quote = *q;
-                else if (*q == quote)
-                    quote = 0;
-            const bool selfClosing = *q == '>' && q[-1] == '/';
-            if (!selfClosing && ++depth > maxDepth)
-                return false;
-            p = *q != 0 ? q + 1 : q;
-        }
-    }
-    return true;
-}
 }  // namespace PresetFile

@@ -14,9 +14,6 @@ inline constexpr const char* kExtension = ".quorvelinepreset";
 // Larger than any document this format makes (a whole bank of 256 programs with many points each
 // stays under 8 MiB): anything bigger is not read at all, so a wrong pick cannot stall the window.
 inline constexpr juce::int64 kMaxFileBytes = 16 * 1024 * 1024;
-// Elements nest five deep in a preset; the XML reader recurses once per level, and a file nested
-// thousands deep would run it out of stack.
-inline constexpr int kMaxNesting = 64;
 
 // What a file dialog asks for.
 struct Dialog
@@ -42,10 +39,8 @@ juce::File getTargetFor(const juce::File& chosen);
 bool write(PluginProcessor& processor, const juce::File& target);
 
 // Reads `file` and hands its document to the processor, which decides what it takes from it. False,
-// with nothing changed, for a file that is too large, nested too deep, or not XML at all.
+// with nothing changed, for a file that is too large, not XML at all, or a document the processor
+// refuses to parse (nested too deep, see processor/DocumentScreen.h).
 bool read(PluginProcessor& processor, const juce::File& file);
 
-// True when no element of the XML text lies deeper than `maxDepth` levels. Counts on the safe side:
-// a malformed text may count deeper than a reader would see it, never shallower.
-bool nestingStaysWithin(const juce::String& xmlText, int maxDepth);
 }  // namespace PresetFile

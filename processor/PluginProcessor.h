@@ -64,8 +64,10 @@ public:
 
     // Program documents: the host chunk, the factory bank and preset files share this format.
     // Parses a document that came from outside (a chunk's text, a preset file's bytes): nothing
-    // when the text is not valid UTF-8 or not XML.
+    // when the text is not valid UTF-8, not XML, or not safe for JUCE's reader (DocumentScreen).
     static std::unique_ptr<juce::XmlElement> parseDocument(const void* text, size_t sizeInBytes);
+    // The same for text already decoded: nothing when it does not pass DocumentScreen.
+    static std::unique_ptr<juce::XmlElement> parseDocument(const juce::String& text);
     void setStateInformationFromXml(const juce::XmlElement* root);
     void getXmlPrograms(juce::XmlElement* parent, int index) const;
     void setXmlPrograms(const juce::XmlElement* program, int index, float version);

@@ -1,4 +1,5 @@
 // Program documents: writing and reading the XML format of host chunks, the factory bank and presets.
+#include "processor/DocumentScreen.h"
 #include "processor/PluginProcessor.h"
 
 #include "resources/FactoryBankData.h"
@@ -178,7 +179,14 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::parseDocument(const void* tex
     if (bytes == nullptr || sizeInBytes == 0 || sizeInBytes > (size_t)std::numeric_limits<int>::max() ||
         !juce::CharPointer_UTF8::isValidString(bytes, (int)sizeInBytes))
         return nullptr;
-    return juce::parseXML(juce::String::fromUTF8(bytes, (int)sizeInBytes));
+    return parseDocument(juce::String::fromUTF8(bytes, (int)sizeInBytes));
+}
+
+std::unique_ptr<juce::XmlElement> PluginProcessor::parseDocument(const juce::String& text)
+{
+    if (!DocumentScreen::isSafeToParse(text))
+        return nullptr;
+    return juce::parseXML(text);
 }
 
 void PluginProcessor::getXmlPrograms(juce::XmlElement* parent, int index) const

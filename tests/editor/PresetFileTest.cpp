@@ -254,6 +254,8 @@ TEST(PresetFile, FilesThatAreNoPresetChangeNothingTheyShouldNotAndNeverCrash)
               R"(<programs><program programname="Late"/></programs></zem>)"),
          true, unchanged},
         {"nested 300,000 deep", text(deep), false, unchanged},
+        {"an instruction followed by text inside the root", text(preset.replace("<programs>", "<programs><?x?>text")),
+         false, unchanged},
         {"50 MB",
          [&preset](const juce::File& file)
          {

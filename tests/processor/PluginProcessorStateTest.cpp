@@ -397,3 +397,46 @@ TEST(ProgramState, DocumentsAreParsedOnlyWhenTheyAreUtf8)
     processor.setStateInformationFromXml(PluginProcessor::parseDocument(named.data(), named.size()).get());
     EXPECT_EQ(processor.programs[0].name, juce::String::fromUTF8("T\xc3\xbcr"));
 }
+
+// JUCE's reader hangs on a processing instruction followed by text inside an element (a fuzzer's
+// chunk, cut down), overflows its stack on deep nesting and expands a document type's entities:
+// such chunks are refused before it sees them and change nothing. The declaration,
+// comments and character data, which real documents may hold, still read.
+TEST(ProgramState, ChunksThatWouldHangOrExhaustTheXmlReaderAreRefused)
+{
+    const juce::String program = R"(<program programname="Kept" cutoff="0.25"/>)";
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the fuzzer's chunk",
+         R"(<?xml version="1.0" encoding="UTF-8"?> <zem curprogram="0" version="1.7"><progragram )"
+         "programname=\"LO Toopeeditordest1=\"0.VC2!#\n\x01\x04<?xml version=\"1.0\"?>~",
+         false},
+        {"an instruction and text", "<zem version=\"1.7\"><programs>" + program + "<?x?>text</programs></zem>", false},
+        {"nested 100,000 deep", "<zem><programs>" + juce::String::repeatedString("<a>", 100000), false},
+        {"a document type with entities",
+         "<!DOCTYPE zem [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+         "<zem version=\"1.7\"><programs><program programname=\"&b;&b;&b;\"/></programs></zem>",
+         false},
+        {"declaration, comments and character data",
+         "<?xml version=\"1.0\"?><!-- saved --><zem version=\"1.7\"><programs><!-- one -->" + program +
+             "<![CDATA[<?x?>]]></programs></zem>",
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PluginProcessor processor;
+        const auto before = save(processor);
+        const auto chunk = wrapChunk(c.text);
+        processor.setStateInformation(chunk.getData(), (int)chunk.getSize());
+        if (c.taken)
+            EXPECT_EQ(processor.programs[0].name, "Kept");
+        else
+            EXPECT_EQ(save(processor), before);
+    }
+}
