@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QUORVELINE_BUILD_DIR=build-fuzz
-CC=clang CXX=clang++ QUORVELINE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ QUORVELINE_BUILD_TYPE=Release \
   ./scripts/configure.sh -DQUORVELINE_FUZZ=ON -DQUORVELINE_BENCHMARKS=OFF -DQUORVELINE_WERROR=OFF
 nice -n 10 cmake --build build-fuzz -j "${QUORVELINE_JOBS:-$(nproc)}" --target fuzz_state fuzz_xml fuzz_preset fuzz_stream
 
