@@ -3,6 +3,7 @@
 #include "processor/ParameterTable.h"
 #include "tests/plugin/HostToolRunner.h"
 #include "tests/plugin/PlayingSupport.h"
+#include "tests/plugin/PluginBuilds.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,6 @@ namespace
 {
 namespace P = ParameterIndex;
 using namespace playing;
-
-// The bundle around the module: ZEM-Quorveline.vst3/Contents/x86_64-linux/ZEM-Quorveline.so.
-const juce::String kVst3Bundle =
-    juce::File(QUORVELINE_VST3_MODULE).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
 
 struct Format
 {
@@ -44,7 +41,7 @@ struct Format
 // (7A 71 76 6D), each as a big-endian word in the id's bytes.
 const Format kFormats[] = {
     {"VST3",
-     kVst3Bundle,
+     vst3Bundle(),
      "Instrument|Synth",
      "0x40700",
      {"class: ABCDEF019182FAEB5A656D6B7A71766D Audio Module Class ZEM-Quorveline",
@@ -152,8 +149,8 @@ TEST_P(FormatsBinary, ShowsTheInstrumentItsIdentityAndEveryParameterAndProgram)
 
 TEST_P(FormatsBinary, ParameterTextsAreThePluginsOwn)
 {
-    // Texts a host shows for a parameter come from the plug-in, whatever the format can carry:
-    // VST3 asks for each text, LV2 only knows the values of stepped parameters by their labels.
+    // The texts a VST3 host shows are the plug-in's own, asked for each value. An LV2 host only
+    // knows a parameter's number: the plug-in declares no labels for its values.
     if (!format().parameterTexts)
         GTEST_SKIP() << format().name << " carries no parameter texts; the plug-in's window shows them";
     auto plugin = loadPlugin(kRate, 512, format().path);
