@@ -33,7 +33,7 @@ uri="https://zem-kelvorast.example/plugins/quorveline"
 lv2ls | grep -qx "$uri" || fail "lv2ls does not list $uri"
 lv2info "$uri" > "$work/lv2info.txt"
 grep -q "Class: *Instrument Plugin" "$work/lv2info.txt" || fail "lv2info: not an instrument"
-presets=$(sed -n '/^\tPresets:/,/^\t[A-Z]/p' "$work/lv2info.txt" | grep -c '^\t         ' || true)
+presets=$(sed -n '/^\tPresets:/,/^\t[A-Z]/p' "$work/lv2info.txt" | grep -cP '^\t {9}\S' || true)
 [ "$presets" = 256 ] || fail "lv2info: $presets presets"
 # Ports are paragraphs; the MIDI input is the atom input whose events dsp.ttl declares as MIDI.
 ports() { awk -v RS= -v a="$1" -v b="$2" '$0 ~ a && $0 ~ b {n++} END {print n + 0}' "$work/lv2info.txt"; }
@@ -49,14 +49,28 @@ echo "lv2info: $(grep 'Class:' "$work/lv2info.txt" | head -1 | xargs), $presets 
 
 echo "== Ardour 7 (headless, dummy backend)"
 LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q "$HOME/.vst3/ZEM-Quorveline.vst3"
+# Ardour 7.3 may hang tearing down a session once the script has reported: the report decides,
+# and a run that the time limit ends after it is noted, not failed.
+ardour() {
+  local log="$work/ardour-$2-$1.txt" status=0
+  timeout 90 ardour7-lua scripts/check-hosts.lua "$1" "$2" "$work/ardour-$2" "$work/programs.txt" \
+    "$work/parameters.txt" > "$log" 2>&1 || status=$?
+  if [ "$status" = 124 ] && grep -q "^failures:" "$log"; then
+    echo "note: ardour7-lua hung in its teardown after its report and was ended"
+  elif [ "$status" != 0 ]; then
+    fail "ardour7-lua stopped ($1, $2, exit $status)"
+  fi
+  grep -E "^(identity|category|instrument|controls|programs[^:]*|level[^:]*|fail):" "$log" || true
+  grep -q "^failures: 0$" "$log" || fail "Ardour with $2 ($1, see $log)"
+}
 for format in VST3 LV2; do
   echo "-- $format"
-  if ! ardour7-lua scripts/check-hosts.lua "$format" "$work/ardour-$format" "$work/programs.txt" \
-    "$work/parameters.txt" > "$work/ardour-$format.txt" 2>&1; then
-    fail "ardour7-lua stopped with $format (exit $?)"
-  fi
-  grep -E "^(identity|category|instrument|controls|programs|level|fail|failures):" "$work/ardour-$format.txt" || true
-  grep -q "^failures: 0$" "$work/ardour-$format.txt" || fail "Ardour with $format (see $work/ardour-$format.txt)"
+  ardour create "$format"
+  ardour reopen "$format"
+  changed=$(sed -n 's/^level after the change: \(.*\) dBFS/\1/p' "$work/ardour-$format-create.txt")
+  reopened=$(sed -n 's/^level after reopening: \(.*\) dBFS/\1/p' "$work/ardour-$format-reopen.txt")
+  awk -v a="$changed" -v b="$reopened" 'BEGIN { d = a - b; exit !(a != "" && b != "" && d < 0.5 && d > -0.5) }' ||
+    fail "$format: the reopened session sounds different ($changed against $reopened dBFS)"
 done
 
 echo "== standalone under Xvfb, no sound card"
