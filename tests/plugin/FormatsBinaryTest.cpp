@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <limits>
 #include <map>
@@ -34,6 +36,9 @@ struct Format
     bool programsInOrder;
     // LV2 carries no text for a value: a host shows the number.
     bool parameterTexts;
+    // The library inside the bundle and the only symbols it may export.
+    juce::String library;
+    std::vector<const char*> entryPoints;
 };
 
 // The class ids follow from JUCE's scheme for a plug-in that does not replace its VST2 build: two
@@ -49,7 +54,9 @@ const Format kFormats[] = {
      0,
      kNumParameters + 2 + 16 * 130,
      true,
-     true},
+     true,
+     QUORVELINE_VST3_MODULE,
+     {"GetPluginFactory", "ModuleEntry", "ModuleExit"}},
     {"LV2",
      QUORVELINE_LV2_BUNDLE,
      "Instrument Plugin",
@@ -58,7 +65,9 @@ const Format kFormats[] = {
      1,
      kNumParameters + 1,
      false,
-     false},
+     false,
+     juce::File(QUORVELINE_LV2_BUNDLE).getChildFile("libZEM-Quorveline.so").getFullPathName(),
+     {"lv2_descriptor", "lv2ui_descriptor"}},
 };
 
 class FormatsBinary : public ::testing::TestWithParam<Format>
@@ -145,6 +154,20 @@ TEST_P(FormatsBinary, ShowsTheInstrumentItsIdentityAndEveryParameterAndProgram)
             extras.add(nameOf(parameters[i]));
     EXPECT_EQ(extras[0], "Bypass");
     EXPECT_GT(run.value("state size").getIntValue(), 1000);
+}
+
+TEST_P(FormatsBinary, ExportsOnlyItsEntryPointsAndUnloadsCompletely)
+{
+    const auto path = format().library.toStdString();
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    for (const auto* symbol : format().entryPoints)
+        EXPECT_NE(dlsym(library, symbol), nullptr) << symbol;
+    // Nothing of the C++ library: a GNU-unique object exported would keep the library loaded forever.
+    EXPECT_EQ(dlsym(library, "_ZSt19piecewise_construct"), nullptr);
+    EXPECT_EQ(dlsym(library, "createPluginFilter"), nullptr);
+    dlclose(library);
+    EXPECT_EQ(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "still loaded after the last dlclose";
 }
 
 TEST_P(FormatsBinary, ParameterTextsAreThePluginsOwn)
