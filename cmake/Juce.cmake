@@ -18,9 +18,7 @@ set(QUORVELINE_JUCE_DEFINITIONS
   JUCE_USE_LAME_AUDIO_FORMAT=0
   JUCE_USE_WINDOWS_MEDIA_FORMAT=0
   JUCE_MODAL_LOOPS_PERMITTED=1
-  JUCE_PLUGINHOST_VST3=0
-  JUCE_PLUGINHOST_LADSPA=0
-  JUCE_PLUGINHOST_LV2=0)
+  JUCE_PLUGINHOST_LADSPA=0)
 
 add_library(quorveline_juce STATIC)
 target_link_libraries(quorveline_juce
@@ -35,8 +33,11 @@ target_link_libraries(quorveline_juce
 target_compile_definitions(quorveline_juce
   PUBLIC
     ${QUORVELINE_JUCE_DEFINITIONS}
-    # The host tool loads other plug-ins through JUCE's VST2 host, which reads our interface headers.
+    # The host tool loads plug-ins through JUCE's VST2 host, which reads our interface headers, and
+    # through its VST3 and LV2 hosts, which bring their own SDK sources.
     JUCE_PLUGINHOST_VST=1
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_LV2=1
     JUCE_STANDALONE_APPLICATION=1
   INTERFACE
     $<TARGET_PROPERTY:quorveline_juce,COMPILE_DEFINITIONS>)

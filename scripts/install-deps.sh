@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, exactly the Debian packages that are missing for building, testing and
 # rendering. Safe to run any number of times: when everything is present it does nothing.
+# With --hosts it also installs the hosts nobody here wrote that scripts/check-hosts.sh drives
+# (Ardour 7 and the LV2 command-line tools); the build and the test suite do not need them.
 set -euo pipefail
 
 packages=(
@@ -21,7 +23,14 @@ packages=(
   xvfb xauth x11-apps imagemagick sox xdotool libxtst-dev
   # third-party VST2 plug-ins that prove the interface layer against code written elsewhere
   amsynth dpf-plugins-vst
+  # the standalone application's audio and MIDI (ALSA, and JACK when a server runs)
+  libasound2-dev libjack-jackd2-dev
+  # the LV2 core bundle: without it LV2 hosts do not see the plug-in as an instrument
+  lv2-dev
 )
+if [ "${1:-}" = "--hosts" ]; then
+  packages+=(lilv-utils ardour)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -131,9 +131,11 @@ inline Patch withChanges(Patch patch, std::initializer_list<Attribute> changes)
     return patch;
 }
 
-inline std::unique_ptr<HostedPlugin> loadPlugin(double rate = kRate, int blockSize = 512)
+// The VST2 build unless another build's path is given.
+inline std::unique_ptr<HostedPlugin> loadPlugin(double rate = kRate, int blockSize = 512,
+                                                const juce::String& path = kPlugin)
 {
-    auto plugin = std::make_unique<HostedPlugin>(kPlugin, rate, blockSize);
+    auto plugin = std::make_unique<HostedPlugin>(path, rate, blockSize);
     return plugin->isLoaded() ? std::move(plugin) : nullptr;
 }
 
@@ -142,7 +144,9 @@ inline std::unique_ptr<HostedPlugin> loadPlugin(double rate = kRate, int blockSi
 // `splinePoints`, when given, is a <splinePoints> element that replaces the program's envelope points.
 inline bool loadPatch(HostedPlugin& plugin, const Patch& patch, const char* splinePoints = nullptr)
 {
-    plugin.instance->setCurrentProgram(0);
+    // By name: an LV2 host's preset list has an order of its own.
+    if (!plugin.selectProgramNamed("Init"))
+        return false;
     const auto current = plugin.getChunk(true);
     auto document = juce::AudioProcessor::getXmlFromBinary(current.getData(), (int)current.getSize());
     auto* programs = document != nullptr ? document->getChildByName("programs") : nullptr;
@@ -164,9 +168,10 @@ inline bool loadPatch(HostedPlugin& plugin, const Patch& patch, const char* spli
 }
 
 inline std::unique_ptr<HostedPlugin> loadPluginWithPatch(const Patch& patch, double rate = kRate, int blockSize = 512,
-                                                         const char* splinePoints = nullptr)
+                                                         const char* splinePoints = nullptr,
+                                                         const juce::String& path = kPlugin)
 {
-    auto plugin = loadPlugin(rate, blockSize);
+    auto plugin = loadPlugin(rate, blockSize, path);
     return plugin != nullptr && loadPatch(*plugin, patch, splinePoints) ? std::move(plugin) : nullptr;
 }
 

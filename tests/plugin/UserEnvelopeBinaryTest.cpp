@@ -1,6 +1,7 @@
 // The user-drawn envelope through the real binary: its cycle follows the host's tempo and time
 // signature, and every destination changes the sound.
 #include "tests/plugin/HostToolRunner.h"
+#include "tests/plugin/PluginBuilds.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -41,7 +42,8 @@ const char* const kSine =
 const char* const kRich =
     R"(osc1volume="0.8" osc2volume="0.8" osc3volume="0.8" osc1waveform="0" osc2waveform="0.25" cutoff="0.5")";
 
-std::vector<float> renderHeldNote(const juce::File& preset, const juce::StringArray& hostOptions)
+std::vector<float> renderHeldNote(const juce::File& preset, const juce::StringArray& hostOptions,
+                                  const juce::String& plugin = kPlugin)
 {
     juce::MidiMessageSequence track;
     track.addEvent(juce::MidiMessage::noteOn(1, 69, (juce::uint8)100), 240);
@@ -57,7 +59,7 @@ std::vector<float> renderHeldNote(const juce::File& preset, const juce::StringAr
     }
 
     const auto wav = juce::File::createTempFile(".wav");
-    juce::StringArray args{"render",   kPlugin,
+    juce::StringArray args{"render",   plugin,
                            "--preset", preset.getFullPathName(),
                            "--midi",   midi.getFullPathName(),
                            "--out",    wav.getFullPathName(),
@@ -111,7 +113,12 @@ double measureCycle(const std::vector<float>& samples, double startSample)
 }
 }  // namespace
 
-TEST(UserEnvelopeBinary, CycleFollowsTempoAndTimeSignature)
+// In every format: the tempo and the time signature reach the plug-in through each one's transport.
+class UserEnvelopeTiming : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(UserEnvelopeTiming, CycleFollowsTempoAndTimeSignature)
 {
     // Volume destination at full amount, speed x32: a cycle of samplesPerBeat * num * den / 32.
     const auto preset =
@@ -125,13 +132,17 @@ TEST(UserEnvelopeBinary, CycleFollowsTempoAndTimeSignature)
     for (const auto& c : {Case{"120", "4/4", 44100.0 * 0.5 * 16 / 32}, Case{"100", "3/4", 44100.0 * 0.6 * 12 / 32},
                           Case{"140", "7/8", 44100.0 * 60 / 140 * 56 / 32}})
     {
-        const auto samples = renderHeldNote(preset, {"--bpm", c.bpm, "--timesig", c.signature});
+        const auto samples =
+            renderHeldNote(preset, {"--bpm", c.bpm, "--timesig", c.signature}, pluginBuild(GetParam()));
         const double noteStart = 240.0 / 480.0 * 60.0 / juce::String(c.bpm).getDoubleValue() * 44100.0;
         const double cycle = measureCycle(samples, noteStart);
         EXPECT_NEAR(cycle, c.expectedSamples, c.expectedSamples * 0.01) << c.bpm << " " << c.signature;
     }
     preset.deleteFile();
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, UserEnvelopeTiming, ::testing::Values("VST2", "VST3", "LV2"),
+                         [](const ::testing::TestParamInfo<const char*>& build) { return std::string(build.param); });
 
 TEST(UserEnvelopeBinary, EveryDestinationChangesTheSound)
 {

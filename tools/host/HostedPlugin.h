@@ -1,5 +1,6 @@
-// A Linux VST2 plug-in loaded through JUCE's VST host, with direct access to its effect record for
-// what JUCE does not expose (raw chunks, category, flags, vendor version).
+// A Linux plug-in loaded through JUCE's hosting: a VST2 library (with direct access to its effect
+// record for what JUCE does not expose: raw chunks, category, flags, vendor version), a VST3 bundle
+// or an LV2 bundle. Whatever the format, the chunk calls carry the plug-in's own state bytes.
 #pragma once
 
 #include "tools/host/VstInterface.h"
@@ -8,13 +9,27 @@
 
 #include <memory>
 
+enum class PluginFormat
+{
+    vst2,
+    vst3,
+    lv2
+};
+
+// By the path: a folder ending in .vst3 or .lv2 is a bundle of that format, anything else a VST2 library.
+PluginFormat formatOfPath(const juce::String& path);
+const char* formatName(PluginFormat format);
+
 class HostedPlugin
 {
 public:
     // Loads the plug-in at `path`; on failure `isLoaded` is false and `error` says why.
     HostedPlugin(const juce::String& path, double sampleRate, int blockSize);
 
-    bool isLoaded() const noexcept { return instance != nullptr && effect != nullptr; }
+    bool isLoaded() const noexcept
+    {
+        return instance != nullptr && (format != PluginFormat::vst2 || effect != nullptr);
+    }
 
     juce::String getEffectName();
     juce::String getVendorString();
@@ -23,6 +38,9 @@ public:
     int getVstVersion();
     int getCategory();
     juce::String getProgramName(int index);
+    // Selects the first program of that name; false when there is none. JUCE's LV2 host lists the
+    // presets in a different order in every process, so there a name is the only stable handle.
+    bool selectProgramNamed(const juce::String& name);
     juce::String getParameterName(int index);
     juce::String getParameterDisplay(int index);
     juce::String getPinLabel(bool isInput, int index);
@@ -39,10 +57,16 @@ public:
     void closeEditor();
 
     juce::String error;
+    PluginFormat format = PluginFormat::vst2;
+    juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> instance;
-    Vst2::AEffect* effect = nullptr;
+    Vst2::AEffect* effect = nullptr;  // VST2 only
 
 private:
+    void loadVst2(const juce::File& file, double sampleRate, int blockSize);
+    void loadBundle(juce::AudioPluginFormat& pluginFormat, const juce::String& identifier, double sampleRate,
+                    int blockSize);
+    juce::AudioProcessorParameter* parameter(int index) const;
     Vst2::VstIntPtr dispatch(int opcode, int index, Vst2::VstIntPtr value, void* ptr, float opt = 0.0f);
     juce::String dispatchForString(int opcode, int index, size_t capacity);
 };

@@ -1,24 +1,28 @@
-// quorveline-host: loads any Linux VST2 plug-in through its entry point, shows what a host sees,
-// renders MIDI (or a demo phrase) to a WAV file, and saves or restores state chunks.
+// quorveline-host: loads any Linux VST2 plug-in through its entry point, or a VST3 or LV2 bundle
+// through JUCE's hosting of those formats, shows what a host sees, renders MIDI (or a demo phrase)
+// to a WAV file, and saves or restores state chunks.
 #include "tools/host/CategoryPhrase.h"
 #include "tools/host/DemoPhrase.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/HostedPlugin.h"
 #include "tools/host/Render.h"
+#include "tools/host/Vst3Classes.h"
 
 #include <algorithm>
 #include <iostream>
 
 namespace
 {
-const char* const kUsage = R"(usage:
+const char* const kUsage = R"(usage (PLUGIN: a VST2 .so, or a .vst3 or .lv2 bundle folder; window: VST2 only):
   quorveline-host info PLUGIN.so
   quorveline-host render PLUGIN.so [options]
       --out FILE.wav        where to write the render (default render.wav)
       --midi FILE.mid       standard MIDI file to play (default: the built-in demo phrase)
       --phrase CATEGORY     play the factory bank's phrase for a category (BA, PD, ...); "auto" takes
                             the category from the name of the program rendered
-      --program N           select program N first
+      --program N           select program N first (LV2: the Nth preset as JUCE's LV2 host lists
+                            them, in an order that changes from run to run)
+      --program-name NAME   select the program of that name first
       --preset FILE         load a single-program XML preset (sent as the plug-in's chunk)
       --state FILE          restore a saved state chunk first
       --set INDEX=VALUE     set a parameter (normalised value) before rendering; repeatable
@@ -32,7 +36,8 @@ const char* const kUsage = R"(usage:
       --until-silent        end the tail early, once the output has stayed below -90 dBFS for 0.5 s
       --realtime            render as a real-time host would (default: offline)
       --automation-log FILE write every parameter change the plug-in reports, one per line
-  quorveline-host state PLUGIN.so --save FILE [--restore FILE] [--program N] [--set INDEX=VALUE]
+  quorveline-host state PLUGIN.so --save FILE [--restore FILE] [--program N] [--program-name NAME]
+      [--set INDEX=VALUE]
   quorveline-host window PLUGIN.so [options]   opens the editor in an X11 window while rendering
       --seconds S           how long the window stays open (default 2)
       --screenshot T:FILE   write a PNG of the window at T seconds; repeatable; +T: T seconds after the
@@ -112,8 +117,50 @@ int fail(const juce::String& message)
     return 1;
 }
 
+// What a VST3 or LV2 host sees, under the same keys where the formats share them.
+int showBundleInfo(HostedPlugin& plugin)
+{
+    auto& instance = *plugin.instance;
+    const auto& d = plugin.description;
+    std::cout << "format: " << formatName(plugin.format) << "\n"
+              << "name: " << plugin.getEffectName() << "\n"
+              << "product: " << plugin.getProductString() << "\n"
+              << "vendor: " << plugin.getVendorString()
+              << "\n"
+              // JUCE's LV2 host reads no version.
+              << "vendor version: "
+              << (d.version.isEmpty() ? juce::String("unknown")
+                                      : "0x" + juce::String::toHexString(plugin.getVendorVersion()))
+              << "\n"
+              << "category: " << d.category << "\n"
+              << "instrument: " << (d.isInstrument ? "yes" : "no") << "\n"
+              << "identifier: " << d.fileOrIdentifier << "\n";
+    if (plugin.format == PluginFormat::vst3)
+        for (const auto& c : readVst3Classes(juce::File(d.fileOrIdentifier)))
+            std::cout << "class: " << c.id << " " << c.category << " " << c.name << "\n";
+    std::cout << "midi input: " << (instance.acceptsMidi() ? "yes" : "no") << "\n"
+              << "inputs: " << instance.getTotalNumInputChannels() << "\n"
+              << "outputs: " << instance.getTotalNumOutputChannels() << "\n"
+              << "latency: " << instance.getLatencySamples() << "\n"
+              << "editor: " << (instance.hasEditor() ? "yes" : "no") << "\n";
+
+    std::cout << "programs: " << instance.getNumPrograms() << "\n";
+    for (int i = 0; i < instance.getNumPrograms(); ++i)
+        std::cout << "program " << i << ": " << plugin.getProgramName(i) << "\n";
+
+    const auto& parameters = instance.getParameters();
+    std::cout << "parameters: " << parameters.size() << "\n";
+    for (int i = 0; i < parameters.size(); ++i)
+        std::cout << "parameter " << i << ": " << plugin.getParameterName(i) << " = " << plugin.getParameterDisplay(i)
+                  << " [" << parameters[i]->getValue() << "]\n";
+    std::cout << "state size: " << plugin.getChunk().getSize() << "\n";
+    return 0;
+}
+
 int showInfo(HostedPlugin& plugin)
 {
+    if (plugin.effect == nullptr)
+        return showBundleInfo(plugin);
     auto& effect = *plugin.effect;
     std::cout << "name: " << plugin.getEffectName() << "\n"
               << "product: " << plugin.getProductString() << "\n"
@@ -163,6 +210,11 @@ bool prepareState(HostedPlugin& plugin, const Arguments& a, juce::String& error)
 {
     if (a.has("--program"))
         plugin.instance->setCurrentProgram(a.get("--program").getIntValue());
+    if (a.has("--program-name") && !plugin.selectProgramNamed(a.get("--program-name")))
+    {
+        error = "no program named " + a.get("--program-name");
+        return false;
+    }
     for (const char* option : {"--state", "--restore"})
     {
         if (!a.has(option))
@@ -414,7 +466,11 @@ int main(int argc, char* argv[])
     if (command == "state")
         return state(plugin, a);
     if (command == "window")
+    {
+        if (plugin.effect == nullptr)
+            return fail("the window command opens VST2 editors only");
         return showWindow(plugin, a, settings);
+    }
 
     std::cerr << kUsage;
     return 2;
