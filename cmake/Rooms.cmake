@@ -17,8 +17,9 @@ endfunction()
 
 # What the engine's hot paths need from the compiler, for the libraries the plug-in links.
 function(quorveline_dsp_library target)
-  # The fuzzing build's clang would need its own linker for link-time optimisation.
-  if(QUORVELINE_FUZZ)
+  # The fuzzing build's clang would need its own linker for link-time optimisation; the sanitizer
+  # builds would redo the instrumented engine's code generation at every link (minutes each).
+  if(QUORVELINE_FUZZ OR QUORVELINE_SANITIZE)
     set(link_time_optimisation FALSE)
   else()
     set(link_time_optimisation TRUE)

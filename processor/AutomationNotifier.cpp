@@ -44,6 +44,8 @@ void AutomationNotifier::run()
         // system (the plug-in is being unloaded) the message is discarded.
         for (int j = 0; j < n; ++j)
             processor.postMessage(new ParameterChangedMessage(pending[(size_t)j].index, pending[(size_t)j].value));
+        if (programAnnouncement.exchange(false))
+            processor.postMessage(new ProgramValuesMessage());
 
         wait(kPeriodMs);
     }

@@ -1,10 +1,11 @@
-// Carries controller changes from the audio thread to the message thread, where the host may be
-// told about them as automation.
+// Carries controller changes and program changes from the audio thread to the message thread,
+// where the host may be told about them.
 #pragma once
 
 #include <juce_events/juce_events.h>
 
 #include <array>
+#include <atomic>
 
 class PluginProcessor;
 
@@ -16,6 +17,11 @@ public:
 
     int index;
     float value;
+};
+
+// The current program's values, to be shown to a host that keeps its own copy of every value.
+class ProgramValuesMessage : public juce::Message
+{
 };
 
 class AutomationNotifier : public juce::Thread
@@ -31,6 +37,8 @@ public:
     // Audio thread, with the processor's callback lock held. Never blocks or allocates; a full
     // queue drops the change.
     bool enqueue(int index, float value) noexcept;
+    // Any thread. Asks for one ProgramValuesMessage; several requests before it is posted make one.
+    void announceProgram() noexcept { programAnnouncement.store(true); }
 
     void run() override;
 
@@ -43,4 +51,5 @@ public:
     PluginProcessor& processor;
     std::array<Entry, kQueueSize> queue{};
     int count = 0;  // guarded by the processor's callback lock
+    std::atomic<bool> programAnnouncement{false};
 };

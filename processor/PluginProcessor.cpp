@@ -66,6 +66,11 @@ void PluginProcessor::setCurrentProgram(int index)
     currentProgram = index;
     // Even re-selecting the current program re-applies its stored values at the next block.
     programChangePending = true;
+    // A VST2 host reads every value again after it changes the program. VST3 and LV2 hosts keep
+    // their own copy of each value and hear of a change only from the plug-in: without a word
+    // they would go on showing, and storing, the previous program's values.
+    if (notifier != nullptr && (wrapperType == wrapperType_VST3 || wrapperType == wrapperType_LV2))
+        notifier->announceProgram();
 }
 
 const juce::String PluginProcessor::getProgramName(int index)
@@ -156,5 +161,13 @@ void PluginProcessor::handleMessage(const juce::Message& message)
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
         setParameterNotifyingHost(change->index, change->value);
         JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    }
+    else if (dynamic_cast<const ProgramValuesMessage*>(&message) != nullptr)
+    {
+        // The values as they stand now, so a later program change is never overtaken by an older
+        // one. Commands are left out: the host would write them back, and a write is the command.
+        for (int i = 0; i < kNumParameters; ++i)
+            if (!ParameterTable::isCommand(i))
+                sendParamChangeMessageToListeners(i, getParameter(i));
     }
 }

@@ -114,6 +114,7 @@ private:
     void followHostTransport();
     void handleMidiEvent(const juce::uint8* data, int numBytes);
     void handleController(int controller, int value);
+    bool nothingSounds() const;
     void restPlayHeadWhenSilent();
 
     // An engine built ahead for a new sample rate (prepareToPlay), or the one it replaced.

@@ -55,7 +55,14 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     else
     {
         if (programChangePending.exchange(false))
+        {
             applyCurrentProgram();
+            // With nothing sounding, a program (or a restored state) starts as it would at the
+            // stream's start: a host that restores its session after resuming must hear the same
+            // first note as one that restores it before.
+            if (nothingSounds())
+                engine->settleVoices();
+        }
         followSampleRate();
         followVoiceCount();
     }
@@ -90,13 +97,19 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     restPlayHeadWhenSilent();
 }
 
+bool PluginProcessor::nothingSounds() const
+{
+    for (const auto& voice : engine->voiceManager->voices)
+        if (!voice.isSilent())
+            return false;
+    return true;
+}
+
 void PluginProcessor::restPlayHeadWhenSilent()
 {
     // The sounding voices move the envelope's play-head; once none sounds it goes back to the start.
-    for (const auto& voice : engine->voiceManager->voices)
-        if (!voice.isSilent())
-            return;
-    engine->envelope->position.store(0.0f, std::memory_order_relaxed);
+    if (nothingSounds())
+        engine->envelope->position.store(0.0f, std::memory_order_relaxed);
 }
 
 void PluginProcessor::startStream()

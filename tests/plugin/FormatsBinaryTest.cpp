@@ -228,6 +228,36 @@ TEST_P(FormatsBinary, StateCrossesFormatsByteForByte)
         f.deleteFile();
 }
 
+// VST3 and LV2 hosts keep their own copy of every value: after a program change through the format's
+// own program list they must show the new program's values, as a VST2 host reading them does.
+TEST_P(FormatsBinary, AProgramChangeShowsTheNewProgramsValuesToTheHost)
+{
+    // A program whose values differ from program 0's in many places, cutoff and resonance among them.
+    const juce::String name = "BA Acid Squelch";
+    const auto run = runHostTool({"info", format().path, "--program-name", name});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto expectedRun = runHostTool({"info", QUORVELINE_PLUGIN_BINARY, "--program-name", name});
+    ASSERT_EQ(expectedRun.exitCode, 0) << expectedRun.output;
+
+    const auto parameters = run.linesStartingWith("parameter ");
+    const auto expected = expectedRun.linesStartingWith("parameter ");
+    const auto fresh = reference().linesStartingWith("parameter ");
+    ASSERT_EQ(parameters.size(), format().parameters);
+    ASSERT_EQ(expected.size(), kNumParameters);
+    const auto valueOf = [](const juce::String& line)
+    { return line.fromLastOccurrenceOf(" [", false, false).upToFirstOccurrenceOf("]", false, false).getFloatValue(); };
+    int differFromProgram0 = 0;
+    for (int i = 0; i < kNumParameters; ++i)
+    {
+        if (ParameterTable::isCommand(i))
+            continue;
+        differFromProgram0 += valueOf(expected[i]) != valueOf(fresh[i]) ? 1 : 0;
+        EXPECT_NEAR(valueOf(parameters[format().firstParameter + i]), valueOf(expected[i]), 1.0e-4f)
+            << nameOf(expected[i]);
+    }
+    EXPECT_GT(differFromProgram0, 20);
+}
+
 TEST_P(FormatsBinary, NotesPlayInTuneFromTheirOwnSample)
 {
     struct Case

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace P = ParameterIndex;
 
@@ -182,6 +184,53 @@ TEST_F(BlockProcessing, AFreshProcessorHoldsANoteStruckInItsFirstBlock)
         EXPECT_TRUE(fresh.engine->voiceManager->voices[0].gate) << rate;
         EXPECT_EQ(fresh.engine->sampleRate, (float)rate);
     }
+}
+
+// Hosts restore a session either before resuming or after (JUCE's LV2 host, some DAWs): the first
+// note must sound the same. A program applied while nothing sounds starts settled, as at the stream's
+// start; one applied under a sounding note does not disturb it.
+TEST_F(BlockProcessing, AStateRestoredAfterTheStreamStartsSoundsAsOneRestoredBefore)
+{
+    // A state whose cutoff and filter differ much from the fresh program's.
+    PluginProcessor source;
+    source.setParameter(P::cutoff, 0.15f);
+    source.setParameter(P::resonance, 0.7f);
+    source.setParameter(P::filtertype, 0.4f);
+    juce::MemoryBlock state;
+    source.getStateInformation(state);
+
+    const auto firstNote = [&state](bool restoreBeforeResume)
+    {
+        PluginProcessor p;
+        if (restoreBeforeResume)
+            p.setStateInformation(state.getData(), (int)state.getSize());
+        p.setRateAndBufferSizeDetails(44100.0, 256);
+        p.prepareToPlay(44100.0, 256);
+        Block silent(256);
+        p.processBlock(silent.audio, silent.midi);
+        if (!restoreBeforeResume)
+            p.setStateInformation(state.getData(), (int)state.getSize());
+        std::vector<float> out;
+        for (int b = 0; b < 20; ++b)
+        {
+            Block block(256);
+            if (b == 0)
+                block.add(juce::MidiMessage::noteOn(1, 45, (juce::uint8)110), 0);
+            p.processBlock(block.audio, block.midi);
+            out.insert(out.end(), block.audio.getReadPointer(0), block.audio.getReadPointer(0) + 256);
+        }
+        return out;
+    };
+    const auto before = firstNote(true);
+    const auto after = firstNote(false);
+    float difference = 0.0f, level = 0.0f;
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        difference = std::max(difference, std::abs(before[i] - after[i]));
+        level = std::max(level, std::abs(before[i]));
+    }
+    EXPECT_GT(level, 0.05f);
+    EXPECT_LT(difference, 1.0e-5f);
 }
 
 TEST_F(BlockProcessing, PanicAndEnvelopeResetActOnEveryWrite)

@@ -14,7 +14,9 @@
 namespace
 {
 const char* const kUsage = R"(usage (PLUGIN: a VST2 .so, or a .vst3 or .lv2 bundle folder; window: VST2 only):
-  quorveline-host info PLUGIN.so
+  quorveline-host info PLUGIN.so [--program N] [--program-name NAME]
+      (with a program: shown after a few silent blocks, as a host sees it once the plug-in has
+      told it the program's values)
   quorveline-host render PLUGIN.so [options]
       --out FILE.wav        where to write the render (default render.wav)
       --midi FILE.mid       standard MIDI file to play (default: the built-in demo phrase)
@@ -192,6 +194,24 @@ int showInfo(HostedPlugin& plugin)
 }
 
 bool loadFile(const juce::String& path, juce::MemoryBlock& data) { return juce::File(path).loadFileAsData(data); }
+
+// Half a second of silent blocks with the message loop running between them: a VST3 or LV2 build
+// tells its host about a program's values from its message thread, and an LV2 build's words reach
+// the host only from inside its processing.
+void playSilence(HostedPlugin& plugin, const RenderSettings& settings)
+{
+    auto& instance = *plugin.instance;
+    instance.prepareToPlay(settings.sampleRate, settings.blockSize);
+    juce::AudioBuffer<float> block(juce::jmax(2, instance.getTotalNumOutputChannels()), settings.blockSize);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 25; ++i)
+    {
+        block.clear();
+        instance.processBlock(block, midi);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    }
+    instance.releaseResources();
+}
 
 // A preset file is one program document; the plug-in takes it as a chunk in its own wrapping.
 juce::MemoryBlock wrapPresetAsChunk(const juce::MemoryBlock& xmlText)
@@ -460,7 +480,16 @@ int main(int argc, char* argv[])
         return fail(plugin.error);
 
     if (command == "info")
+    {
+        if (a.has("--program") || a.has("--program-name"))
+        {
+            juce::String error;
+            if (!prepareState(plugin, a, error))
+                return fail(error);
+            playSilence(plugin, settings);
+        }
         return showInfo(plugin);
+    }
     if (command == "render")
         return render(plugin, a, settings);
     if (command == "state")
