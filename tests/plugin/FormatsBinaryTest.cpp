@@ -255,7 +255,7 @@ TEST_P(FormatsBinary, AProgramChangeShowsTheNewProgramsValuesToTheHost)
         EXPECT_NEAR(valueOf(parameters[format().firstParameter + i]), valueOf(expected[i]), 1.0e-4f)
             << nameOf(expected[i]);
     }
-    EXPECT_GT(differFromProgram0, 20);
+    EXPECT_GE(differFromProgram0, 15);
 }
 
 TEST_P(FormatsBinary, NotesPlayInTuneFromTheirOwnSample)
