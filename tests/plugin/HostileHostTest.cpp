@@ -442,7 +442,10 @@ TEST(HostileHost, StateRestoresWhileRenderingFromAnotherThread)
             }
         });
     OutputWatch watch;
-    for (int block = 0; block < 44100 * 6 / 256; ++block)
+    // At least six seconds of audio, and on until the other thread has restored a hundred states:
+    // rendering offline outruns it on a quiet machine, and on a busy one either may lag.
+    constexpr int minimumBlocks = 44100 * 6 / 256;
+    for (int block = 0; block < minimumBlocks || (restores.load() < 100 && block < 100 * minimumBlocks); ++block)
     {
         if (block % 6 == 0)
             host.sendMidi(chordFor(block / 6, 256));
@@ -450,7 +453,7 @@ TEST(HostileHost, StateRestoresWhileRenderingFromAnotherThread)
     }
     running = false;
     restorer.join();
-    EXPECT_GT(restores.load(), 100);
+    EXPECT_GE(restores.load(), 100);
     EXPECT_GT(watch.peak, 0.05f);
     watch.expectSane("state restores while rendering");
     expectStateSurvives(host);
