@@ -11,6 +11,8 @@ case "$kind" in
   *) echo "usage: $0 address|thread [ctest arguments]" >&2; exit 2 ;;
 esac
 export QUORVELINE_BUILD_DIR="build-$kind"
+# Leaks that belong to libraries the tests host plug-ins with, each with its reason in the file.
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 QUORVELINE_BUILD_TYPE=RelWithDebInfo ./scripts/configure.sh -DQUORVELINE_SANITIZE="$kind" -DQUORVELINE_BENCHMARKS=OFF
 cmake --build "$QUORVELINE_BUILD_DIR" -j "$(nproc)"
 ctest --test-dir "$QUORVELINE_BUILD_DIR" --output-on-failure -j "$(nproc)" "$@"
