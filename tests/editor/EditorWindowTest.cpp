@@ -5,9 +5,9 @@
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 #include "tests/plugin/HostToolRunner.h"
+#include "tests/plugin/WavFile.h"
 
 #include <gtest/gtest.h>
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <map>
 
@@ -201,14 +201,7 @@ std::vector<float> renderFromState(const juce::File& state)
     const auto run = runHostTool({"render", QUORVELINE_PLUGIN_BINARY, "--state", state.getFullPathName(), "--out",
                                   wav.getFullPathName(), "--tail", "0.5"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    std::vector<float> samples;
-    juce::WavAudioFormat format;
-    if (std::unique_ptr<juce::AudioFormatReader> reader{format.createReaderFor(new juce::FileInputStream(wav), true)})
-    {
-        juce::AudioBuffer<float> audio((int)reader->numChannels, (int)reader->lengthInSamples);
-        reader->read(&audio, 0, (int)reader->lengthInSamples, 0, true, true);
-        samples.assign(audio.getReadPointer(0), audio.getReadPointer(0) + audio.getNumSamples());
-    }
+    const auto samples = readLeftChannel(wav);
     wav.deleteFile();
     return samples;
 }

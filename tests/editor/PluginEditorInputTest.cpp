@@ -3,6 +3,7 @@
 // controls of a real editor, with synthesised mouse events where a gesture matters.
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
+#include "tests/editor/EditorControls.h"
 #include "tests/editor/HostRecorder.h"
 #include "tests/editor/SyntheticMouse.h"
 
@@ -14,15 +15,7 @@ namespace
 {
 namespace P = ParameterIndex;
 
-template <typename T>
-T* find(const std::vector<T*>& controls, int index)
-{
-    for (auto* c : controls)
-        if ((int)c->getProperties()["index"] == index)
-            return c;
-    ADD_FAILURE() << "no control for " << index;
-    return nullptr;
-}
+using editorControls::find;
 
 juce::Slider& knobOrSlider(PluginEditor& e, int index) { return *find(e.knobsAndSliders, index); }
 ZemComboBox& box(PluginEditor& e, int index) { return *find(e.comboBoxes, index); }

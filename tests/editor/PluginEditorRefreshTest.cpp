@@ -2,6 +2,7 @@
 // counts, buttons, the commands a refresh never presses, the tab states and the fixed window size.
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
+#include "tests/editor/EditorControls.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,9 @@ namespace
 {
 namespace P = ParameterIndex;
 
-template <typename T>
-T* find(const std::vector<T*>& controls, int index)
-{
-    for (auto* c : controls)
-        if ((int)c->getProperties()["index"] == index)
-            return c;
-    ADD_FAILURE() << "no control for " << index;
-    return nullptr;
-}
-
-ZemComboBox* box(PluginEditor& e, int index) { return find(e.comboBoxes, index); }
-juce::Slider* knobOrSlider(PluginEditor& e, int index) { return find(e.knobsAndSliders, index); }
-ImageToggleButton* button(PluginEditor& e, int index) { return find(e.buttons, index); }
+using editorControls::box;
+using editorControls::button;
+using editorControls::knobOrSlider;
 
 // Shows the tabs given by the four tab parameters.
 void setTabs(PluginProcessor& p, bool t1, bool t2, bool t3, bool t4)

@@ -2,9 +2,9 @@
 // signature, and every destination changes the sound.
 #include "tests/plugin/HostToolRunner.h"
 #include "tests/plugin/PluginBuilds.h"
+#include "tests/plugin/WavFile.h"
 
 #include <gtest/gtest.h>
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 #include <vector>
@@ -68,14 +68,7 @@ std::vector<float> renderHeldNote(const juce::File& preset, const juce::StringAr
     const auto run = runHostTool(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;
 
-    std::vector<float> samples;
-    juce::WavAudioFormat format;
-    if (std::unique_ptr<juce::AudioFormatReader> reader{format.createReaderFor(new juce::FileInputStream(wav), true)})
-    {
-        juce::AudioBuffer<float> audio((int)reader->numChannels, (int)reader->lengthInSamples);
-        reader->read(&audio, 0, (int)reader->lengthInSamples, 0, true, true);
-        samples.assign(audio.getReadPointer(0), audio.getReadPointer(0) + audio.getNumSamples());
-    }
+    const auto samples = readLeftChannel(wav);
     midi.deleteFile();
     wav.deleteFile();
     return samples;
