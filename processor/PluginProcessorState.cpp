@@ -1,4 +1,5 @@
 // Program documents: writing and reading the XML format of host chunks, the factory bank and presets.
+#include "processor/DocumentNumbers.h"
 #include "processor/DocumentScreen.h"
 #include "processor/PluginProcessor.h"
 
@@ -9,6 +10,10 @@
 
 namespace
 {
+using DocumentNumbers::readDouble;
+using DocumentNumbers::readDoubleAttribute;
+using DocumentNumbers::readIntAttribute;
+
 constexpr const char* kWriterVersion = "1.7";
 
 namespace P = ParameterIndex;
@@ -64,7 +69,7 @@ void readStoredValues(const juce::XmlElement& element, std::array<ParameterValue
             continue;
         found[(size_t)match] = true;
         expected = match + 1;
-        values[(size_t)table[match].index] = (float)element.getAttributeValue(i).getDoubleValue();
+        values[(size_t)table[match].index] = (float)readDouble(element.getAttributeValue(i));
     }
 
     for (int t = 0; t < n; ++t)
@@ -104,11 +109,11 @@ SplinePointList readSplinePoints(const juce::XmlElement& program)
     for (auto* e : element->getChildIterator())
     {
         auto& point =
-            list.add((float)e->getDoubleAttribute("centerPointX"), (float)e->getDoubleAttribute("centerPointY"));
-        point.setControlPointLeft((float)e->getDoubleAttribute("controlPointLeftX"),
-                                  (float)e->getDoubleAttribute("controlPointLeftY"));
-        point.setControlPointRight((float)e->getDoubleAttribute("controlPointRightX"),
-                                   (float)e->getDoubleAttribute("controlPointRightY"));
+            list.add((float)readDoubleAttribute(*e, "centerPointX"), (float)readDoubleAttribute(*e, "centerPointY"));
+        point.setControlPointLeft((float)readDoubleAttribute(*e, "controlPointLeftX"),
+                                  (float)readDoubleAttribute(*e, "controlPointLeftY"));
+        point.setControlPointRight((float)readDoubleAttribute(*e, "controlPointRightX"),
+                                   (float)readDoubleAttribute(*e, "controlPointRightY"));
         point.isStartPoint = e->getBoolAttribute("isStartPoint");
         point.isEndPoint = e->getBoolAttribute("isEndPoint");
     }
@@ -250,10 +255,10 @@ void PluginProcessor::restoreMidiMapping(const juce::XmlElement* first)
     {
         if (!entry->hasAttribute("controllernumber"))
             continue;
-        const int controller = entry->getIntAttribute("controllernumber");
+        const int controller = readIntAttribute(*entry, "controllernumber", 0);
         if (controller < 1 || controller >= kNumControllers)
             continue;
-        const int parameter = entry->getIntAttribute("param", 0);
+        const int parameter = readIntAttribute(*entry, "param", 0);
         // Every program carries the same map.
         for (auto& program : programs)
             program.controllerMap[(size_t)controller] = parameter;
@@ -265,7 +270,7 @@ void PluginProcessor::setStateInformationFromXml(const juce::XmlElement* root)
     if (root == nullptr || !root->getTagName().equalsIgnoreCase("zem"))
         return;
 
-    const float version = root->hasAttribute("version") ? (float)root->getDoubleAttribute("version") : 1.0f;
+    const float version = root->hasAttribute("version") ? (float)readDoubleAttribute(*root, "version") : 1.0f;
 
     const auto* programsElement = root->getFirstChildElement();
     if (programsElement == nullptr || !programsElement->getTagName().equalsIgnoreCase("programs"))
@@ -283,7 +288,7 @@ void PluginProcessor::setStateInformationFromXml(const juce::XmlElement* root)
         return;
     }
 
-    const int requested = root->getIntAttribute("curprogram", 1);
+    const int requested = readIntAttribute(*root, "curprogram", 1);
     int j = 0;
     for (auto* child : programsElement->getChildIterator())
         setXmlPrograms(child, j++, version);

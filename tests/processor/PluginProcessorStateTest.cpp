@@ -305,6 +305,22 @@ TEST(ProgramState, HostileChunksNeverBreakTheProcessor)
          [](PluginProcessor& p) { EXPECT_EQ(p.getCurrentProgram(), 0); }},
         {"curprogram 9999", wrapChunk(R"(<zem curprogram="9999"><programs><program/><program/></programs></zem>)"),
          true, [](PluginProcessor& p) { EXPECT_EQ(p.getCurrentProgram(), 0); }},
+        // What a fuzzer found: integers beyond int's range overflowed while being read.
+        {"curprogram beyond int",
+         wrapChunk(R"(<zem curprogram="83333301599"><programs><program/><program/></programs></zem>)"), true,
+         [](PluginProcessor& p) { EXPECT_EQ(p.getCurrentProgram(), 0); }},
+        {"controller numbers beyond int",
+         wrapChunk(R"(<zem version="1.7"><programs><program/></programs><midimap>)"
+                   R"(<map param="-99999999999" controllernumber="4294967303"/>)"
+                   R"(<map param="99999999999" controllernumber="-4294967295"/>)"
+                   R"(<map param="99999999999" controllernumber="   7"/></midimap></zem>)"),
+         true,
+         [](PluginProcessor& p)
+         {
+             EXPECT_EQ(p.programs[0].controllerMap[7], std::numeric_limits<int>::max());
+             EXPECT_EQ(std::count(p.programs[0].controllerMap.begin(), p.programs[0].controllerMap.end(), 0),
+                       kNumControllers - 1);
+         }},
         {"words for numbers",
          wrapChunk(R"(<zem version="x"><programs><program volume="loud" cutoff="0.5abc"/></programs></zem>)"), true,
          [](PluginProcessor& p)
