@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace DocumentNumbers
 {
@@ -10,48 +11,42 @@ namespace
 {
 // More exponent digits than this (after leading zeros) cannot change the result: a double's
 // exponents end near ±324, and the longest mantissa a document can hold shifts them by its length.
-constexpr int kMaxExponentDigits = 5;
+constexpr size_t kMaxExponentDigits = 5;
 
 bool isDigit(juce::juce_wchar c) { return c >= '0' && c <= '9'; }
 
 // The text with every over-long exponent digit run replaced by 99999; the text itself when it has
-// none, which is every text this plug-in writes.
+// none, which is every text this plug-in writes. Walked byte by byte: the characters that matter
+// are ASCII, which no other UTF-8 sequence contains, and a string made from bytes that are not
+// UTF-8 may announce a sequence longer than what is left of it.
 juce::String withBoundedExponents(const juce::String& text)
 {
-    juce::String result;
-    bool changed = false;
-    auto p = text.getCharPointer();
-    auto copiedUpTo = p;
-    while (!p.isEmpty())
+    const char* s = text.toRawUTF8();
+    std::string bounded;
+    size_t copied = 0;
+    for (size_t i = 0; s[i] != 0; ++i)
     {
-        const auto c = *p;
-        ++p;
-        if (c != 'e' && c != 'E')
+        if (s[i] != 'e' && s[i] != 'E')
             continue;
-        auto digits = p;
-        if (*digits == '+' || *digits == '-')
+        size_t digits = i + 1;
+        if (s[digits] == '+' || s[digits] == '-')
             ++digits;
-        while (*digits == '0')
+        while (s[digits] == '0')
             ++digits;
-        auto end = digits;
-        int count = 0;
-        while (isDigit(*end))
-        {
+        size_t end = digits;
+        while (isDigit(s[end]))
             ++end;
-            ++count;
-        }
-        if (count <= kMaxExponentDigits)
+        if (end - digits <= kMaxExponentDigits)
             continue;
-        result += juce::String(copiedUpTo, digits);
-        result += "99999";
-        copiedUpTo = end;
-        p = end;
-        changed = true;
+        bounded.append(s + copied, digits - copied);
+        bounded += "99999";
+        copied = end;
+        i = end - 1;
     }
-    if (!changed)
+    if (copied == 0)
         return text;
-    result += juce::String(copiedUpTo);
-    return result;
+    bounded.append(s + copied);
+    return juce::String::fromUTF8(bounded.data(), (int)bounded.size());
 }
 }  // namespace
 

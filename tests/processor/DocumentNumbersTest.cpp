@@ -16,6 +16,9 @@ TEST(DocumentNumbers, DoublesReadAsJuceReadsThemAndHugeExponentsSaturate)
         EXPECT_EQ(DocumentNumbers::readDouble(text), juce::String(text).getDoubleValue());
     }
     EXPECT_TRUE(std::isnan(DocumentNumbers::readDouble("nan")));
+    // An attribute made from bytes that are not UTF-8 may announce a sequence longer than itself.
+    EXPECT_EQ(DocumentNumbers::readDouble(juce::String::fromUTF8("0.5e\xf0", 5)), 0.5);
+    EXPECT_EQ(DocumentNumbers::readInt(juce::String::fromUTF8("7\xff", 2)), 7);
 
     constexpr double inf = std::numeric_limits<double>::infinity();
     struct Case
