@@ -26,9 +26,8 @@ TEST(DocumentNumbers, DoublesReadAsJuceReadsThemAndHugeExponentsSaturate)
         const char* text;
         double expected;
     };
-    for (const auto& c : {Case{"1e99999999999", inf}, Case{"-2.5E+833333301541894", -inf},
-                          Case{"1e-99999999999", 0.0}, Case{"0.5e-4294967297", 0.0},
-                          Case{"1e99999999999 and 1e99999999999", inf}})
+    for (const auto& c : {Case{"1e99999999999", inf}, Case{"-2.5E+833333301541894", -inf}, Case{"1e-99999999999", 0.0},
+                          Case{"0.5e-4294967297", 0.0}, Case{"1e99999999999 and 1e99999999999", inf}})
     {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(DocumentNumbers::readDouble(c.text), c.expected);
@@ -45,8 +44,8 @@ TEST(DocumentNumbers, IntegersSaturateAtIntsEnds)
         int expected;
     };
     for (const auto& c : {Case{"42", 42}, Case{"  -7x", -7}, Case{"2147483647", most}, Case{"2147483648", most},
-                          Case{"-2147483648", least}, Case{"-99999999999999999999", least},
-                          Case{"83333301599", most}, Case{"1.9", 1}, Case{"abc", 0}, Case{"", 0}})
+                          Case{"-2147483648", least}, Case{"-99999999999999999999", least}, Case{"83333301599", most},
+                          Case{"1.9", 1}, Case{"abc", 0}, Case{"", 0}})
     {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(DocumentNumbers::readInt(c.text), c.expected);
