@@ -64,7 +64,7 @@ public:
         previous = x;
 
         // Resonance gains: each filter works them out for itself, rarely (only when it changed).
-        if (anyLane(r != lastResonance))
+        if (dsp::anyLane(r != lastResonance))
         {
             for (int i = 0; i < kLanes; ++i)
                 filters[i]->prepare(r[i]);
@@ -75,7 +75,7 @@ public:
 
         // Only the lanes whose cutoff moved take the new coefficients, as in the scalar run.
         const Int moved = c != lastCutoff;
-        if (anyLane(moved))
+        if (dsp::anyLane(moved))
         {
             const auto fresh =
                 LadderFilter::coefficientsFor(c, gather(&LadderFilter::sampleRateScale), Ladder::kTuningConstant,
@@ -95,7 +95,7 @@ public:
         }
 
         const Int finite = dsp::finiteLanes(sum);
-        if (anyLane(~finite))
+        if (dsp::anyLane(~finite))
         {
             // A NaN or infinite setting must not leave a ladder stuck: that lane starts again from
             // silence, with coefficients and gains recomputed at the next sample.
@@ -151,14 +151,6 @@ public:
 
 private:
     using LaneDecimator = HalfBandDecimatorOf<Float>;
-
-    [[gnu::always_inline]] static bool anyLane(Int mask)
-    {
-        int any = 0;
-        for (int i = 0; i < kLanes; ++i)
-            any |= mask[i];
-        return any != 0;
-    }
 
     [[gnu::always_inline]] Float gather(float LadderFilter::*field) const
     {
@@ -270,15 +262,6 @@ template <class Ladder>
 }
 }  // namespace
 
-// A second copy for processors with AVX2, chosen at load time: eight lanes to a register and the
-// three-operand instruction forms. No FMA, so every lane still rounds as the scalar filter does.
-// The loader picks the copy before ThreadSanitizer's runtime is ready, so its builds keep one copy;
-// clang 14 (the fuzzing build) emits the copies of a member function but not the chooser.
-#if defined(QUORVELINE_SINGLE_COPY) || defined(__clang__)
-#define QUORVELINE_LANE_COPIES
-#else
-#define QUORVELINE_LANE_COPIES [[gnu::target_clones("avx2", "default")]]
-#endif
 QUORVELINE_LANE_COPIES void FilterBank::processRun(FilterSection* const* sections, int count, int length,
                                                    const float* const* inputs, const float* const* cutoffs,
                                                    const float* const* resonances, float* const* outputs)

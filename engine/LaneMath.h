@@ -106,6 +106,16 @@ template <class Float, int = Lanes<Float>::kWidth>
     return select(absolute(x) < kFlushThreshold, Float{}, x);
 }
 
+// True when the mask holds in any lane.
+template <class Int, int kLanes = sizeof(Int) / sizeof(std::int32_t)>
+[[gnu::always_inline]] inline bool anyLane(Int mask)
+{
+    int any = 0;
+    for (int i = 0; i < kLanes; ++i)
+        any |= mask[i];
+    return any != 0;
+}
+
 // All lanes where x is neither infinite nor NaN.
 template <class Float, class Int = typename Lanes<Float>::Int>
 [[gnu::always_inline]] inline Int finiteLanes(Float x)
@@ -113,3 +123,13 @@ template <class Float, class Int = typename Lanes<Float>::Int>
     return absolute(x) <= 3.40282347e38f;
 }
 }  // namespace dsp
+
+// A second copy for processors with AVX2, chosen at load time: eight lanes to a register and the
+// three-operand instruction forms. No FMA, so every lane still rounds as the scalar code does.
+// The loader picks the copy before ThreadSanitizer's runtime is ready, so its builds keep one copy;
+// clang 14 (the fuzzing build) emits the copies of a member function but not the chooser.
+#if defined(QUORVELINE_SINGLE_COPY) || defined(__clang__)
+#define QUORVELINE_LANE_COPIES
+#else
+#define QUORVELINE_LANE_COPIES [[gnu::target_clones("avx2", "default")]]
+#endif

@@ -11,7 +11,6 @@
 namespace
 {
 constexpr float kPreDelayMs = 1000.0f;
-// Lines of one channel are stretched where the other's are not, so the channels decorrelate.
 constexpr float kStretch = 1.008f;
 constexpr float kLeftDiffuserScale = 0.105f;
 constexpr float kRightDiffuserScale = 0.1f;
@@ -40,29 +39,41 @@ int Reverb::primeLength(float timeMs, float rate)
     return samples;
 }
 
-Reverb::Reverb(float rate, RandomSource& random)
-    : sampleRate(effects::usableSampleRate(rate))
-    , preDelayLine(static_cast<size_t>(primeLength(kPreDelayMs, sampleRate)), 0.0f)
-    , inputFilterA(sampleRate, 0.0f)
-    , inputFilterB(sampleRate, 1.0f)
+// Lines of one channel are stretched where the other's are not, so the channels decorrelate.
+std::array<int, ReverbLines::kLines> Reverb::lineLengths(float rate)
 {
+    std::array<int, ReverbLines::kLines> lengths{};
     for (int k = 0; k < kLinesPerChannel; ++k)
     {
         const float time = baseTimeMs(k);
         const bool even = k % 2 == 0;
-        leftLines.emplace_back(primeLength(even ? time * kStretch : time, sampleRate));
-        rightLines.emplace_back(primeLength(even ? time : time * kStretch, sampleRate));
+        lengths[(size_t)k] = primeLength(even ? time * kStretch : time, rate);
+        lengths[(size_t)(k + kLinesPerChannel)] = primeLength(even ? time : time * kStretch, rate);
     }
+    return lengths;
+}
+
+std::array<std::int32_t, ReverbLines::kLines> Reverb::drawSeeds(RandomSource& random)
+{
+    std::array<std::int32_t, ReverbLines::kLines> seeds{};
+    for (auto& seed : seeds)
+        seed = random.next();
+    return seeds;
+}
+
+Reverb::Reverb(float rate, RandomSource& random)
+    : sampleRate(effects::usableSampleRate(rate))
+    , preDelayLine(static_cast<size_t>(primeLength(kPreDelayMs, sampleRate)), 0.0f)
+    , lines(lineLengths(sampleRate), drawSeeds(random))
+    , inputFilterA(sampleRate, 0.0f)
+    , inputFilterB(sampleRate, 1.0f)
+{
     for (int j = 0; j < kDiffusersPerChannel; ++j)
     {
         const float time = baseTimeMs(kFirstDiffuserTime + j);
         leftDiffusers.emplace_back(primeLength(time * kLeftDiffuserScale, sampleRate));
         rightDiffusers.emplace_back(primeLength(time * kRightDiffuserScale, sampleRate));
     }
-    for (DriftGenerator& drift : leftDrift)
-        drift.seed = random.next();
-    for (DriftGenerator& drift : rightDrift)
-        drift.seed = random.next();
 }
 
 void Reverb::process(float left, float right, float& wetLeft, float& wetRight)
@@ -84,17 +95,9 @@ void Reverb::process(float left, float right, float& wetLeft, float& wetRight)
     const float p = inputFilterA.process(delayed);
     const float x = p - inputFilterB.process(p);
 
-    const float gain = decay * kFeedbackScale;
     float sumLeft = 0.0f;
     float sumRight = 0.0f;
-    for (int k = 0; k < kLinesPerChannel; ++k)
-    {
-        // Alternating signs keep the lines' common low end from piling up.
-        const float sign = k % 2 == 0 ? 1.0f : -1.0f;
-        const size_t i = static_cast<size_t>(k);
-        sumLeft += sign * leftLines[i].process(x, gain, leftDrift[i].tick());
-        sumRight += sign * rightLines[i].process(x, gain, rightDrift[i].tick());
-    }
+    ReverbLines::process(lines, x, decay * kFeedbackScale, sumLeft, sumRight);
     for (AllpassDiffuser& diffuser : leftDiffusers)
         sumLeft = diffuser.process(sumLeft);
     for (AllpassDiffuser& diffuser : rightDiffusers)
@@ -128,10 +131,7 @@ void Reverb::clear()
 {
     std::fill(preDelayLine.begin(), preDelayLine.end(), 0.0f);
     preDelayWriteIndex = 0;
-    for (ReverbCombLine& line : leftLines)
-        line.clear();
-    for (ReverbCombLine& line : rightLines)
-        line.clear();
+    lines.clear();
     for (AllpassDiffuser& diffuser : leftDiffusers)
         diffuser.clear();
     for (AllpassDiffuser& diffuser : rightDiffusers)
@@ -143,10 +143,8 @@ void Reverb::clear()
 int Reverb::memoryLength() const
 {
     size_t longestLine = 0;
-    for (const auto& line : leftLines)
-        longestLine = std::max(longestLine, line.line.size());
-    for (const auto& line : rightLines)
-        longestLine = std::max(longestLine, line.line.size());
+    for (const auto& line : lines.lines)
+        longestLine = std::max(longestLine, line.size());
     size_t leftDiffusion = 0, rightDiffusion = 0;
     for (const auto& diffuser : leftDiffusers)
         leftDiffusion += diffuser.line.size();

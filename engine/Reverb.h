@@ -3,12 +3,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/AllpassDiffuser.h"
-#include "engine/DriftGenerator.h"
-#include "engine/ReverbCombLine.h"
 #include "engine/ReverbInputFilter.h"
+#include "engine/ReverbLines.h"
 
 class RandomSource;
 
@@ -41,13 +41,14 @@ public:
     // Samples for a time in milliseconds, raised to the next prime (lengths below 4 are kept).
     static int primeLength(float timeMs, float sampleRate);
 
+    // The feedback lines' lengths at a rate, in ReverbLines' lane order.
+    static std::array<int, ReverbLines::kLines> lineLengths(float sampleRate);
+    static std::array<std::int32_t, ReverbLines::kLines> drawSeeds(RandomSource& random);
+
     float sampleRate;
     std::vector<float> preDelayLine;
     int preDelayWriteIndex = 0;
-    std::vector<ReverbCombLine> leftLines;
-    std::vector<ReverbCombLine> rightLines;
-    std::array<DriftGenerator, kLinesPerChannel> leftDrift;
-    std::array<DriftGenerator, kLinesPerChannel> rightDrift;
+    ReverbLines lines;  // the left channel's four, then the right's
     std::vector<AllpassDiffuser> leftDiffusers;
     std::vector<AllpassDiffuser> rightDiffusers;
     // A keeps the top of the band (its setting falls to darken); p - B(p) then removes what B

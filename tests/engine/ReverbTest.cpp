@@ -37,11 +37,16 @@ Reverb openReverb(float sampleRate = kSampleRate, unsigned seed = 1)
     return reverb;
 }
 
-std::vector<int> lengths(const std::vector<ReverbCombLine>& lines)
+// The feedback lines' lengths of one channel (0 left, 1 right); the storage must match each.
+std::vector<int> lineLengths(const Reverb& reverb, int channel)
 {
     std::vector<int> out;
-    for (const ReverbCombLine& line : lines)
-        out.push_back(static_cast<int>(line.line.size()));
+    for (int k = 0; k < Reverb::kLinesPerChannel; ++k)
+    {
+        const int lane = channel * Reverb::kLinesPerChannel + k;
+        EXPECT_EQ(reverb.lines.lines[(size_t)lane].size(), (size_t)reverb.lines.length(lane));
+        out.push_back(reverb.lines.length(lane));
+    }
     return out;
 }
 
@@ -57,8 +62,8 @@ TEST(Reverb, LineLengthsAtFortyFourPointOneKilohertz)
 {
     const Reverb reverb = openReverb();
     EXPECT_EQ(reverb.preDelayLine.size(), 44101u);
-    EXPECT_EQ(lengths(reverb.leftLines), (std::vector<int>{1973, 2111, 2297, 2467}));
-    EXPECT_EQ(lengths(reverb.rightLines), (std::vector<int>{1973, 2129, 2281, 2503}));
+    EXPECT_EQ(lineLengths(reverb, 0), (std::vector<int>{1973, 2111, 2297, 2467}));
+    EXPECT_EQ(lineLengths(reverb, 1), (std::vector<int>{1973, 2129, 2281, 2503}));
     EXPECT_EQ(lengths(reverb.leftDiffusers), (std::vector<int>{263, 281, 307, 331, 353}));
     EXPECT_EQ(lengths(reverb.rightDiffusers), (std::vector<int>{251, 269, 293, 311, 337}));
 }
@@ -69,15 +74,15 @@ TEST(Reverb, EverySampleRateBuildsPrimeLinesAndRuns)
     for (const float rate : {8000.0f, 22050.0f, 48000.0f, 96000.0f, 192000.0f, 384000.0f})
     {
         Reverb reverb = openReverb(rate);
-        std::vector<int> all = lengths(reverb.leftLines);
+        std::vector<int> all = lineLengths(reverb, 0);
         for (const auto& group :
-             {lengths(reverb.rightLines), lengths(reverb.leftDiffusers), lengths(reverb.rightDiffusers)})
+             {lineLengths(reverb, 1), lengths(reverb.leftDiffusers), lengths(reverb.rightDiffusers)})
             all.insert(all.end(), group.begin(), group.end());
         all.push_back(static_cast<int>(reverb.preDelayLine.size()));
         for (const int length : all)
             EXPECT_TRUE(isPrime(length)) << length << " at " << rate;
         EXPECT_NEAR(reverb.preDelayLine.size() / rate, 1.0, 0.01) << rate;
-        EXPECT_NEAR(reverb.leftLines[0].line.size() / rate, 0.0446, 0.001) << rate;
+        EXPECT_NEAR(reverb.lines.length(0) / rate, 0.0446, 0.001) << rate;
 
         reverb.setDecay(0.9f);
         float peak = 0.0f;
@@ -233,12 +238,11 @@ TEST(Reverb, DecayingTailLeavesNoDenormals)
         for (const float v : line)
             ASSERT_NE(std::fpclassify(v), FP_SUBNORMAL);
     };
-    for (const auto* lines : {&reverb.leftLines, &reverb.rightLines})
-        for (const ReverbCombLine& line : *lines)
-        {
-            expectNormal(line.line);
-            EXPECT_NE(std::fpclassify(line.previousOutput), FP_SUBNORMAL);
-        }
+    for (int lane = 0; lane < ReverbLines::kLines; ++lane)
+    {
+        expectNormal(reverb.lines.lines[(size_t)lane]);
+        EXPECT_NE(std::fpclassify(reverb.lines.previousOutput[(size_t)lane]), FP_SUBNORMAL);
+    }
     for (const auto* diffusers : {&reverb.leftDiffusers, &reverb.rightDiffusers})
         for (const AllpassDiffuser& diffuser : *diffusers)
             expectNormal(diffuser.line);
