@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/EffectSampleRate.h"
 #include "engine/RandomSource.h"
@@ -39,27 +40,32 @@ int Reverb::primeLength(float timeMs, float rate)
     return samples;
 }
 
-// Lines of one channel are stretched where the other's are not, so the channels decorrelate.
-std::array<int, ReverbLines::kLines> Reverb::lineLengths(float rate)
+namespace
+{
+// The feedback lines' lengths at a rate, in ReverbLines' lane order. Lines of one channel are
+// stretched where the other's are not, so the channels decorrelate.
+std::array<int, ReverbLines::kLines> lineLengths(float rate)
 {
     std::array<int, ReverbLines::kLines> lengths{};
-    for (int k = 0; k < kLinesPerChannel; ++k)
+    for (int k = 0; k < Reverb::kLinesPerChannel; ++k)
     {
-        const float time = baseTimeMs(k);
+        const float time = Reverb::baseTimeMs(k);
         const bool even = k % 2 == 0;
-        lengths[(size_t)k] = primeLength(even ? time * kStretch : time, rate);
-        lengths[(size_t)(k + kLinesPerChannel)] = primeLength(even ? time : time * kStretch, rate);
+        lengths[(size_t)k] = Reverb::primeLength(even ? time * kStretch : time, rate);
+        lengths[(size_t)(k + Reverb::kLinesPerChannel)] = Reverb::primeLength(even ? time : time * kStretch, rate);
     }
     return lengths;
 }
 
-std::array<std::int32_t, ReverbLines::kLines> Reverb::drawSeeds(RandomSource& random)
+// The eight drift seeds, the left channel's lines first.
+std::array<std::int32_t, ReverbLines::kLines> drawSeeds(RandomSource& random)
 {
     std::array<std::int32_t, ReverbLines::kLines> seeds{};
     for (auto& seed : seeds)
         seed = random.next();
     return seeds;
 }
+}  // namespace
 
 Reverb::Reverb(float rate, RandomSource& random)
     : sampleRate(effects::usableSampleRate(rate))

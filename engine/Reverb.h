@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <vector>
 
 #include "engine/AllpassDiffuser.h"
@@ -40,10 +39,6 @@ public:
     static float baseTimeMs(int index);
     // Samples for a time in milliseconds, raised to the next prime (lengths below 4 are kept).
     static int primeLength(float timeMs, float sampleRate);
-
-    // The feedback lines' lengths at a rate, in ReverbLines' lane order.
-    static std::array<int, ReverbLines::kLines> lineLengths(float sampleRate);
-    static std::array<std::int32_t, ReverbLines::kLines> drawSeeds(RandomSource& random);
 
     float sampleRate;
     std::vector<float> preDelayLine;

@@ -39,6 +39,7 @@ public:
     int length(int lane) const noexcept { return lineLength[(size_t)lane]; }
 
     std::array<std::vector<float>, kLines> lines;
+    // Each line's length beside its storage, so that a sample loads all eight at once.
     std::array<std::int32_t, kLines> lineLength{};
     std::array<std::int32_t, kLines> writeIndex{};
     std::array<float, kLines> previousOutput{};

@@ -253,8 +253,7 @@ void PluginProcessor::restoreMidiMapping(const juce::XmlElement* first)
 
     for (auto* entry : midimap->getChildIterator())
     {
-        if (!entry->hasAttribute("controllernumber"))
-            continue;
+        // An entry without a controller number reads as 0, which drives nothing.
         const int controller = readIntAttribute(*entry, "controllernumber", 0);
         if (controller < 1 || controller >= kNumControllers)
             continue;
@@ -270,7 +269,7 @@ void PluginProcessor::setStateInformationFromXml(const juce::XmlElement* root)
     if (root == nullptr || !root->getTagName().equalsIgnoreCase("zem"))
         return;
 
-    const float version = root->hasAttribute("version") ? (float)readDoubleAttribute(*root, "version") : 1.0f;
+    const float version = (float)readDoubleAttribute(*root, "version", 1.0);
 
     const auto* programsElement = root->getFirstChildElement();
     if (programsElement == nullptr || !programsElement->getTagName().equalsIgnoreCase("programs"))
