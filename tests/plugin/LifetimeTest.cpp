@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace
@@ -22,6 +24,28 @@ int threadsOfThisProcess()
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
         ++n;
     return n;
+}
+
+// The names of this process's threads, for a failure message.
+std::string threadNames()
+{
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return names;
+}
+
+// JUCE starts its timer thread from the message thread some time after the first timer starts, so
+// an instance's threads are all there only once it runs.
+void waitForThreadNamed(const std::string& name)
+{
+    for (int tries = 0; tries < 100 && threadNames().find(name) == std::string::npos; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 // A thread that ends is gone from /proc a moment after it returns.
@@ -56,7 +80,7 @@ TEST(Lifetime, HundredCreateAndDestroyCyclesThroughTheEntryPointLeaveNoThreadBeh
         (void)host.getChunk();
     }
     EXPECT_EQ(played, 50);
-    EXPECT_EQ(threadsAfterSettling(before), before);
+    EXPECT_EQ(threadsAfterSettling(before), before) << threadNames();
 }
 
 TEST(Lifetime, InstancesComeAndGoBesideOneThatKeepsPlaying)
@@ -67,7 +91,9 @@ TEST(Lifetime, InstancesComeAndGoBesideOneThatKeepsPlaying)
     ASSERT_TRUE(keeper.isLoaded());
     keeper.start(44100.0f, 256);
     keeper.sendMidi({noteOn(0, 57)});
+    waitForThreadNamed("JUCE Timer");
     const int before = threadsOfThisProcess();
+    const std::string namesBefore = threadNames();
     for (int cycle = 0; cycle < 20; ++cycle)
     {
         {
@@ -84,5 +110,5 @@ TEST(Lifetime, InstancesComeAndGoBesideOneThatKeepsPlaying)
     for (size_t i = keeper.left.size() - 2560; i < keeper.left.size(); ++i)
         peak = std::max(peak, std::abs(keeper.left[i]));
     EXPECT_GT(peak, 0.05f);
-    EXPECT_EQ(threadsAfterSettling(before), before);
+    EXPECT_EQ(threadsAfterSettling(before), before) << "before: " << namesBefore << "; after: " << threadNames();
 }
